@@ -1,0 +1,58 @@
+#include "app/ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+ImageControl::~ImageControl() = default;
+
+void ImageControl::setPicture(const QString& resource)
+{
+    m_picture = resource;
+    m_svg.reset();
+    m_bitmap = QPixmap();
+    if (resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        m_svg = std::make_unique<QSvgRenderer>(resource);
+    else if (!resource.isEmpty())
+        m_bitmap.load(resource);
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_svg && m_svg->isValid())
+        m_svg->render(&painter, QRectF(rect()));
+    else if (!m_bitmap.isNull())
+        painter.drawPixmap(rect(), m_bitmap);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    QWidget::mousePressEvent(event);
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x(), p.y(), event->modifiers());
+    QWidget::mouseMoveEvent(event);
+}

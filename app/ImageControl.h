@@ -1,0 +1,39 @@
+// A picture control: draws an SVG or bitmap resource scaled to its own
+// size (crisp at any device pixel ratio) and reports clicks and mouse moves
+// in its own pixel coordinates.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QSvgRenderer;
+
+class ImageControl : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+    ~ImageControl() override;
+
+    QString picture() const { return m_picture; }
+    void setPicture(const QString& resource);
+
+signals:
+    void clicked();
+    void mouseMoved(int x, int y, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QString m_picture;
+    std::unique_ptr<QSvgRenderer> m_svg;
+    QPixmap m_bitmap;
+    bool m_pressed = false;
+};

@@ -1,0 +1,114 @@
+#include "app/Main.h"
+
+#include "app/Platform.h"
+#include "numeric/FloatingPoint.h"
+#include "ui_Main.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+TDuzurIzevoForm* DuzurIzevoForm = nullptr;
+
+TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TDuzurIzevoForm>())
+{
+    ui->setupUi(this);
+    ApplyDesignFonts();
+    setFixedSize(879, 687);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    // Each nested tab control opens on its first tab, whatever was saved.
+    for (QTabWidget* tabs : {ui->PageControl1, ui->PageControl2, ui->PageControl3,
+                             ui->PageControl5, ui->PageControl6})
+        tabs->setCurrentIndex(0);
+
+    DataListUpdating = false;
+    InvalidMarker = QStringLiteral("* ");
+    SortAscending = true;
+    Precision = 3;
+
+    LinkHintWindow = new QLabel(this, Qt::ToolTip);
+    QFont hintFont(QStringLiteral("Verdana"));
+    hintFont.setPointSize(9);
+    LinkHintWindow->setFont(hintFont);
+    LinkHintWindow->setStyleSheet(QStringLiteral("color: black;"));
+
+    BindBanner();
+    BindSignificanceTests();
+    BindStatistics();
+    BindSampleSize();
+    BindCalculator();
+
+    ClearStatistics();
+}
+
+TDuzurIzevoForm::~TDuzurIzevoForm() = default;
+
+void TDuzurIzevoForm::FormCreate(const QStringList& arguments)
+{
+    const QString first = arguments.isEmpty() ? QString() : arguments.first();
+    if (first == QLatin1String("3"))
+        ui->MainPageControl->setCurrentWidget(ui->TabSheetSampleSizeCalculator);
+    else if (first == QLatin1String("2"))
+        ui->MainPageControl->setCurrentWidget(ui->TabSheetSigTesting);
+    else
+        ui->MainPageControl->setCurrentWidget(ui->TabSheetStatisticsAndFrequency);
+    ResetFrequencyGrid();
+    InitCalculator();
+}
+
+void TDuzurIzevoForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TDuzurIzevoForm::FormClose()
+{
+    if (HintShowing) {
+        HintShowing = false;
+        if (LinkHintWindow)
+            LinkHintWindow->hide();
+    }
+    delete LinkHintWindow;
+    LinkHintWindow = nullptr;
+}
+
+void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())
+{
+    platform::Guarded([&] {
+        numeric::FloatingPointScope scope;
+        (this->*handler)();
+    });
+}
+
+void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())
+{
+    connect(edit, &QLineEdit::textChanged, this, [this, handler] { Run(handler); });
+}
+
+void TDuzurIzevoForm::ApplyDesignFonts()
+{
+    // Parents come before their children in findChildren's order, so each
+    // control inherits what its container was given.
+    QList<QWidget*> widgets{this};
+    widgets += findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QVariant size = w->property("fontPixelSize");
+        const QVariant family = w->property("fontFamily");
+        const QVariant bold = w->property("fontBold");
+        if (!size.isValid() && !family.isValid() && !bold.isValid())
+            continue;
+        QFont f = w->font();
+        if (size.isValid())
+            f.setPixelSize(size.toInt());
+        if (family.isValid())
+            f.setFamily(family.toString());
+        if (bold.isValid())
+            f.setBold(bold.toBool());
+        w->setFont(f);
+    }
+}

@@ -1,0 +1,65 @@
+#include "app/Platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(const QString& text, const QString& caption)
+{
+    ShowBox(QMessageBox::NoIcon, caption, text);
+}
+
+QString WithFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBox(const QString& message)
+{
+    ShowBox(QMessageBox::Critical, kApplicationTitle, WithFullStop(message));
+}
+
+void ShowMathErrorBox(const QString& message)
+{
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ShowBox(QMessageBox::Critical, file, message);
+}
+
+void Beep()
+{
+    QApplication::beep();
+}
+
+QString ClipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+void SetClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void OpenUrl(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+}  // namespace platform

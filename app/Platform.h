@@ -1,0 +1,56 @@
+// The small platform layer: what the window expects of its forms library,
+// done with Qt. Message boxes, error boxes, the beep, the clipboard, opening
+// web addresses, and the guard that turns an exception escaping an event
+// handler into the error box while the event loop goes on.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace platform {
+
+inline const QString kApplicationTitle = QStringLiteral("Pelmora Quick Significance Test");
+
+// Thrown to leave a handler silently.
+class AbortError : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// Modal box with one OK button and no icon (the program's own "Error" boxes).
+void ShowMessage(const QString& text, const QString& caption = QStringLiteral("Error"));
+
+// The box for an escaped error: error icon, OK, caption the application
+// title; a full stop is appended when the last character sorts after ".".
+void ShowErrorBox(const QString& message);
+QString WithFullStop(const QString& message);
+
+// The math-library error box ("sqrt: DOMAIN error"): error icon, caption
+// the program's file name.
+void ShowMathErrorBox(const QString& message);
+
+void Beep();
+
+QString ClipboardText();
+void SetClipboardText(const QString& text);
+
+// Asks the desktop to open the address; the outcome is not looked at.
+void OpenUrl(const QString& address);
+
+// Runs a handler body; an escaping exception shows the error box instead.
+template <typename Body>
+void Guarded(Body&& body)
+{
+    try {
+        body();
+    } catch (const AbortError&) {
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorBox(QString());
+    }
+}
+
+}  // namespace platform

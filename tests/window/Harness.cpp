@@ -1,0 +1,150 @@
+#include "Harness.h"
+
+#include "numeric/FloatingPoint.h"
+#include "app/Platform.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace harness {
+namespace {
+
+QList<BoxRecord>& Records()
+{
+    static QList<BoxRecord> records;
+    return records;
+}
+
+// Polls for visible message boxes; inside a box's own event loop the timer
+// keeps firing, so a box is answered while the handler waits on it.
+void StartBoxWatcher()
+{
+    static QTimer* timer = nullptr;
+    if (timer)
+        return;
+    timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            Records().append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+            QAbstractButton* button = box->defaultButton();
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (button)
+                button->click();
+            else
+                box->reject();
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+std::unique_ptr<TDuzurIzevoForm> OpenWindow(const QStringList& arguments)
+{
+    StartBoxWatcher();
+    numeric::InitFloatingPoint();
+    numeric::SetMathErrorHandler(
+        [](const std::string& message) { platform::ShowMathErrorBox(QString::fromStdString(message)); });
+    auto window = std::make_unique<TDuzurIzevoForm>();
+    DuzurIzevoForm = window.get();
+    window->FormCreate(arguments);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    Records().clear();
+    return window;
+}
+
+QList<BoxRecord> TakeBoxes()
+{
+    QList<BoxRecord> taken;
+    taken.swap(Records());
+    return taken;
+}
+
+void Reveal(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        // A tab page sits in a stack widget whose parent is the tab control.
+        if (QWidget* stack = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                if (tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+    }
+    QWidget* top = control->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    if (control->focusPolicy() != Qt::NoFocus)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void Type(QWidget* control, const QString& text)
+{
+    Reveal(control);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(control, Qt::Key_Return);
+        else if (c == QLatin1Char('\t'))
+            QTest::keyClick(control, Qt::Key_Tab);
+        else
+            QTest::keyClicks(control, QString(c));
+    }
+}
+
+void Paste(QWidget* control, const QString& text)
+{
+    Reveal(control);
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(control, QKeySequence::Paste);
+}
+
+void Click(QWidget* control)
+{
+    Reveal(control);
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void ClickAt(QWidget* control, QPoint point)
+{
+    Reveal(control);
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void Clear(QWidget* control)
+{
+    Reveal(control);
+    QTest::keySequence(control, QKeySequence::SelectAll);
+    QTest::keyClick(control, Qt::Key_Delete);
+}
+
+QString TextOf(QWidget* control)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(control))
+        return m->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(control))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        return b->text();
+    if (auto* c = qobject_cast<QComboBox*>(control))
+        return c->currentText();
+    return {};
+}
+
+}  // namespace harness

@@ -1,0 +1,64 @@
+// Drives the real window headless, as a user would: controls are found by
+// their object names, typed into key by key, clicked and pasted into.
+// Every modal message box is answered and recorded, so a test can check
+// what the user would have seen without blocking.
+#pragma once
+
+#include "app/Main.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+namespace harness {
+
+struct BoxRecord {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Constructor, then FormCreate with the given arguments, then shown.
+std::unique_ptr<TDuzurIzevoForm> OpenWindow(const QStringList& arguments = {});
+
+// The message boxes shown since the last call (answered with their default
+// or OK button as soon as they appeared).
+QList<BoxRecord> TakeBoxes();
+
+// The control named `name` below `root`; null when there is none.
+template <typename T>
+T* Find(QWidget* root, const QString& name)
+{
+    return root->findChild<T*>(name);
+}
+
+// Makes the control reachable as a user would: its tab pages in front,
+// the window active, the control focused.
+void Reveal(QWidget* control);
+
+// Key by key, each a separate change of the control's text.
+void Type(QWidget* control, const QString& text);
+// Puts the text on the clipboard and presses Ctrl+V in the control.
+void Paste(QWidget* control, const QString& text);
+// A left click in the middle of the control (or at a point of it).
+void Click(QWidget* control);
+void ClickAt(QWidget* control, QPoint point);
+// Selects all of a line edit's or text box's text and deletes it.
+void Clear(QWidget* control);
+
+// The control's text: line edits, text boxes, labels, buttons, combo boxes.
+QString TextOf(QWidget* control);
+
+}  // namespace harness
+
+// Finds a control or fails the running test.
+#define FIND(Type, root, name)                                                         \
+    ([&]() -> Type* {                                                                  \
+        Type* found_ = harness::Find<Type>((root), QStringLiteral(name));              \
+        if (!found_)                                                                   \
+            QTest::qFail("no control " name " of the expected kind", __FILE__, __LINE__); \
+        return found_;                                                                 \
+    }())

@@ -1,0 +1,135 @@
+// The window as it opens: the tab chosen by the first argument, the tree of
+// containers with their captions, places and sizes, and the start state.
+#include "Harness.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+using harness::OpenWindow;
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTabChosenByFirstArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("tab");
+        const QString stats = QStringLiteral("TabSheetStatisticsAndFrequency");
+        QTest::newRow("none") << QStringList{} << stats;
+        QTest::newRow("2") << QStringList{"2"} << QStringLiteral("TabSheetSigTesting");
+        QTest::newRow("3") << QStringList{"3"} << QStringLiteral("TabSheetSampleSizeCalculator");
+        QTest::newRow("3 then more") << QStringList{"3", "1"} << QStringLiteral("TabSheetSampleSizeCalculator");
+        for (const char* other : {"1", "4", "02", "3.0", "+3", "three", " 3", "3 ", "", "\"3\""})
+            QTest::newRow(qPrintable(QStringLiteral("[%1]").arg(other))) << QStringList{other} << stats;
+        QTest::newRow("only the first counts") << QStringList{"1", "3"} << stats;
+    }
+    void opensOnTabChosenByFirstArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, tab);
+        auto w = OpenWindow(arguments);
+        auto* main = FIND(QTabWidget, w.get(), "MainPageControl");
+        QCOMPARE(main->currentWidget()->objectName(), tab);
+    }
+
+    void frameIsAsDesigned()
+    {
+        auto w = OpenWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pelmora Quick Tools"));
+        QCOMPARE(w->size(), QSize(879, 687));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(w->font().pixelSize(), 13);
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
+        QCOMPARE(FIND(QTabWidget, w.get(), "MainPageControl")->font().pixelSize(), 16);
+    }
+
+    void tabControlsHoldTheirPagesInOrderAndOpenOnTheFirst_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("main") << "MainPageControl" << QRect(8, 117, 862, 563)
+            << QStringList{"TabSheetStatisticsAndFrequency", "TabSheetSigTesting", "TabSheetSampleSizeCalculator", "TabSheetCalculator"}
+            << QStringList{"  Statistics and Frequency  ", "  Significance Testing  ", "  Sample Size Calculator  ", "  Calculator  "};
+        QTest::newRow("significance") << "PageControl1" << QRect(10, 10, 836, 515)
+            << QStringList{"TabSheet1", "TabSheet2"} << QStringList{" Percentages ", " Averages "};
+        QTest::newRow("percentages") << "PageControl2" << QRect(8, 10, 812, 466)
+            << QStringList{"TabSheet4", "TabSheet3", "TabSheet5", "TabSheet6"}
+            << QStringList{" Two Independent Samples ", " Two Categories in One Sample ", " Proportion vs. Theoretical ", " Two Matched Samples "};
+        QTest::newRow("averages") << "PageControl3" << QRect(8, 10, 812, 466)
+            << QStringList{"TabSheet7", "TabSheet8", "TabSheet9"}
+            << QStringList{" Two Independent Samples ", " Average vs. Theoretical ", " Two Matched Samples "};
+        QTest::newRow("statistics") << "PageControl5" << QRect(258, 13, 588, 509)
+            << QStringList{"TabSheet11", "TabSheet12"} << QStringList{" Statistics ", " Frequency "};
+        QTest::newRow("sample size") << "PageControl6" << QRect(10, 10, 836, 514)
+            << QStringList{"TabSheet13", "TabSheet14"}
+            << QStringList{" Sample Size Needed for a Given Confidence Interval ", " Confidence Interval Resulting from a Given Sample Size "};
+    }
+    void tabControlsHoldTheirPagesInOrderAndOpenOnTheFirst()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, place);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, captions);
+        for (const QStringList& arguments : {QStringList{}, QStringList{"2"}, QStringList{"3"}}) {
+            auto w = OpenWindow(arguments);
+            auto* tabs = harness::Find<QTabWidget>(w.get(), control);
+            QVERIFY(tabs);
+            QCOMPARE(tabs->geometry(), place);
+            QCOMPARE(tabs->count(), pages.size());
+            for (int i = 0; i < pages.size(); ++i) {
+                QCOMPARE(tabs->widget(i)->objectName(), pages[i]);
+                QCOMPARE(tabs->tabText(i), captions[i]);
+            }
+            if (control != QLatin1String("MainPageControl")) {
+                QCOMPARE(tabs->currentIndex(), 0);
+                QCOMPARE(tabs->font().pixelSize(), 13);
+            }
+        }
+    }
+
+    void containersArePlaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("banner") << "ImgSplash" << "TDuzurIzevoForm" << QRect(8, 5, 858, 105) << "";
+        QTest::newRow("data values") << "GroupBox1" << "TabSheetStatisticsAndFrequency" << QRect(11, 5, 239, 517) << " Data values ";
+        QTest::newRow("calculator panel") << "Panel1" << "TabSheetCalculator" << QRect(36, 61, 349, 416) << "";
+        QTest::newRow("shortcut keys") << "GroupBox2" << "TabSheetCalculator" << QRect(407, 53, 410, 424) << " Shortcut Keys ";
+        QTest::newRow("percentages tabs") << "PageControl2" << "TabSheet1" << QRect(8, 10, 812, 466) << "";
+        QTest::newRow("averages tabs") << "PageControl3" << "TabSheet2" << QRect(8, 10, 812, 466) << "";
+    }
+    void containersArePlaced()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        auto w = OpenWindow();
+        QWidget* control = harness::Find<QWidget>(w.get(), name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), place);
+        if (auto* box = qobject_cast<QGroupBox*>(control)) {
+            QCOMPARE(box->title(), caption);
+            QCOMPARE(box->font().pixelSize(), 13);
+        }
+    }
+
+    void startsWithNoMessage()
+    {
+        auto w = OpenWindow();
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(StartTest)
+#include "tst_start.moc"
