@@ -1,0 +1,4 @@
+// Banner link hot-spots.
+#include "app/Main.h"
+
+void TDuzurIzevoForm::BindBanner() {}

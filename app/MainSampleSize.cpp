@@ -1,0 +1,4 @@
+// Sample size calculator pages.
+#include "app/Main.h"
+
+void TDuzurIzevoForm::BindSampleSize() {}

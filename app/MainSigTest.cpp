@@ -1,0 +1,4 @@
+// Significance testing pages.
+#include "app/Main.h"
+
+void TDuzurIzevoForm::BindSignificanceTests() {}
