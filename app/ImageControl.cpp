@@ -28,8 +28,16 @@ void ImageControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_svg && m_svg->isValid())
-        m_svg->render(&painter, QRectF(rect()));
+    if (m_svg && m_svg->isValid()) {
+        // Keep the picture's proportions, centred: formulas must not be
+        // stretched to fit the place the layout gives them.
+        QSizeF size = m_svg->viewBoxF().size();
+        if (size.isEmpty())
+            size = QSizeF(rect().size());
+        size.scale(QSizeF(rect().size()), Qt::KeepAspectRatio);
+        const QPointF origin((width() - size.width()) / 2, (height() - size.height()) / 2);
+        m_svg->render(&painter, QRectF(origin, size));
+    }
     else if (!m_bitmap.isNull())
         painter.drawPixmap(rect(), m_bitmap);
 }
