@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# One entry for developers and CI, on Debian 12 (as root, or with sudo):
+#   scripts/dev.sh run [ARG]  install what is missing, build, open the window
+#   scripts/dev.sh test       install what is missing, build, run every test
+#                             headless, then again under the sanitizers
+# Both are idempotent: with nothing missing or changed they only check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+packages=(g++ cmake ninja-build pkg-config git
+          qt6-base-dev qt6-svg-dev libgl-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# The number rules are also tested under a comma-decimal locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi
+
+jobs=$(nproc)
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
+case "$mode" in
+  run)
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQT_WERROR=$werror
+    app=build/app/pelmora-quick-tools
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "No display here: opening the window on a virtual X server (xvfb-run)."
+      exec xvfb-run -a "$app" "${@:2}"
+    fi
+    exec "$app" "${@:2}"
+    ;;
+  test)
+    export QT_QPA_PLATFORM=offscreen
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQT_WERROR=$werror
+    (cd build && ctest --output-on-failure -j"$jobs")
+    echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer =="
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DPQT_SANITIZE=ON -DPQT_BENCHMARKS=OFF -DPQT_WERROR=$werror
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build-asan && ctest --output-on-failure -j"$jobs")
+    ;;
+  *)
+    echo "usage: $0 run [ARG] | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,240 @@
+// Number rules: trimming, which texts are numbers, conversion and printing.
+// The whole suite also runs under a comma-decimal locale (see CMake), where
+// every fixed format must still write "." and only the general format of
+// the statistics sum follows the user's separator.
+#include "numeric/FloatingPoint.h"
+#include "numeric/Numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Like the program, adopt the user's locale before anything runs.
+const bool kUserLocale = (std::setlocale(LC_ALL, ""), true);
+
+using numeric::ReadEditNumber;
+
+struct ReadCase {
+    const char* text;
+    bool ok;
+    double value;
+};
+
+class ReadEditNumberTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadEditNumberTest, ReadsOnlyNumericTexts)
+{
+    const ReadCase& c = GetParam();
+    const auto value = ReadEditNumber(c.text);
+    ASSERT_EQ(value.has_value(), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+        EXPECT_EQ(*value, c.value) << '"' << c.text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadEditNumberTest,
+    ::testing::Values(ReadCase{"", false, 0}, ReadCase{"   ", false, 0}, ReadCase{" 12 ", true, 12},
+                      ReadCase{"7\r\n", true, 7}, ReadCase{"\t7", true, 7}, ReadCase{"-3.5", true, -3.5},
+                      ReadCase{"+.5", true, 0.5}, ReadCase{"5.", true, 5}, ReadCase{"007", true, 7},
+                      ReadCase{".", false, 0}, ReadCase{"-", false, 0}, ReadCase{"+", false, 0},
+                      ReadCase{"-.", false, 0}, ReadCase{"1.2.3", false, 0}, ReadCase{"1,5", false, 0},
+                      ReadCase{"1e5", false, 0}, ReadCase{"1 000", false, 0}, ReadCase{"--5", false, 0},
+                      ReadCase{"+-5", false, 0}, ReadCase{"5-", false, 0}, ReadCase{"$5", false, 0},
+                      ReadCase{"\xC2\xBD", false, 0}, ReadCase{"0x10", false, 0}, ReadCase{"inf", false, 0},
+                      ReadCase{"nan", false, 0}));
+
+TEST(ReadEditNumber, MinusZeroKeepsItsSign)
+{
+    const auto value = ReadEditNumber("-0");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, 0.0);
+    EXPECT_TRUE(std::signbit(*value));
+}
+
+TEST(ReadEditNumber, FourHundredDigitsReadAsInfinity)
+{
+    const auto value = ReadEditNumber(std::string(400, '9'));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, std::numeric_limits<double>::infinity());
+}
+
+TEST(IsNumericText, CallersTrimFirst)
+{
+    EXPECT_FALSE(numeric::IsNumericText(" 5"));
+    EXPECT_FALSE(numeric::IsNumericText(""));
+    EXPECT_TRUE(numeric::IsNumericText("5"));
+}
+
+TEST(Trim, RemovesControlCharactersAndBlanksAtBothEndsOnly)
+{
+    EXPECT_EQ(numeric::Trim(" \t\r\n a b \x01\x1f "), "a b");
+    EXPECT_EQ(numeric::Trim("\x7f"), "\x7f");  // code 127 is above 32
+    EXPECT_EQ(numeric::Trim("   "), "");
+    EXPECT_EQ(numeric::Trim("\xC3\xA9"), "\xC3\xA9");
+}
+
+struct PrefixCase {
+    const char* text;
+    double value;
+};
+
+class PrefixConversionTest : public ::testing::TestWithParam<PrefixCase> {};
+
+TEST_P(PrefixConversionTest, ReadsTheLeadingNumber)
+{
+    EXPECT_EQ(numeric::PrefixToDouble(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefixConversionTest,
+    ::testing::Values(PrefixCase{"12abc", 12}, PrefixCase{"abc", 0}, PrefixCase{"  -2.5e3x", -2500},
+                      PrefixCase{"1e", 1}, PrefixCase{"1e+", 1}, PrefixCase{".5", 0.5}, PrefixCase{"-", 0},
+                      PrefixCase{"1,5", 1}, PrefixCase{"0x1A", 0}, PrefixCase{"inf", 0}, PrefixCase{"nan", 0},
+                      PrefixCase{"1e999", std::numeric_limits<double>::infinity()},
+                      PrefixCase{"-1e999", -std::numeric_limits<double>::infinity()}, PrefixCase{"1e-999", 0}));
+
+TEST(PrefixConversion, RaisesNoFloatingPointFault)
+{
+    numeric::ClearFloatingPointFlags();
+    EXPECT_EQ(numeric::PrefixToDouble("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_NO_THROW(numeric::CheckFloatingPoint());
+}
+
+TEST(PrefixConversion, LongDoubleKeepsSixtyFourBits)
+{
+    EXPECT_EQ(numeric::PrefixToLongDouble("0.1"), 0.1L);
+    EXPECT_NE(static_cast<long double>(numeric::PrefixToDouble("0.1")), 0.1L);
+}
+
+TEST(TrimTrailingZeros, KeepsOneDecimal)
+{
+    for (const auto& [in, out] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"2.500000", "2.5"}, {"3.000000", "3.0"}, {"10.10", "10.1"}, {"0.0", "0.0"}, {"10.0", "10.0"},
+             {"100", "100"}, {"2500", "2500"}, {"1.500", "1.5"}, {"-0.500", "-0.5"}, {"2.0", "2.0"}, {"", ""}}) {
+        std::string text = in;
+        numeric::TrimTrailingZeros(text);
+        EXPECT_EQ(text, out) << in;
+    }
+}
+
+TEST(Format, WritesAPointWhateverTheLocale)
+{
+    EXPECT_EQ(numeric::Format("%.3f", -1.96), "-1.960");
+    EXPECT_EQ(numeric::Format("%6.2f", 5.0), "  5.00");
+    EXPECT_EQ(numeric::Format("%.1f%%", 50.0), "50.0%");
+    EXPECT_EQ(numeric::Format("%.*lf", 4, 2.5), "2.5000");
+    EXPECT_EQ(numeric::Format("%lf", 0.1), "0.100000");
+    EXPECT_EQ(numeric::Format("%ld", -2147483647L - 1), "-2147483648");
+    EXPECT_EQ(numeric::Format("%.*Lf", 10, 1.0L / 3), "0.3333333333");
+    EXPECT_EQ(numeric::Format("%.0f", 1e300).size(), 301u);
+}
+
+TEST(Format, NonFiniteValuesPrintInCapitals)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(numeric::Format("%.2f", inf), "+INF");
+    EXPECT_EQ(numeric::Format("%.2f", -inf), "-INF");
+    EXPECT_EQ(numeric::Format("%.0f", std::numeric_limits<double>::quiet_NaN()), "+NAN");
+    EXPECT_EQ(numeric::Format("%6.2f", std::numeric_limits<double>::quiet_NaN()), "  +NAN");
+}
+
+TEST(WholeNumberDisplay, IntegersInTheSigned32BitRangeOnly)
+{
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(5.0, 3), "5");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(-0.0, 3), "0");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(2.5, 3), "2.5");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(2.0004, 3), "2.0");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(2147483647.0, 3), "2147483647");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(-2147483648.0, 3), "-2147483648");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(2147483648.0, 3), "2147483648.0");
+    EXPECT_EQ(numeric::FormatWholeOrDecimal(1e10, 0), "10000000000");
+}
+
+struct GeneralCase {
+    double value;
+    const char* text;
+};
+
+class GeneralFormatTest : public ::testing::TestWithParam<GeneralCase> {};
+
+TEST_P(GeneralFormatTest, FifteenSignificantDigits)
+{
+    EXPECT_EQ(numeric::FormatGeneral(GetParam().value, '.'), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeneralFormatTest,
+    ::testing::Values(GeneralCase{1.0 / 3, "0.333333333333333"}, GeneralCase{2.0 / 3, "0.666666666666667"},
+                      GeneralCase{1e15, "1E15"}, GeneralCase{0.00001, "1E-5"}, GeneralCase{12, "12"},
+                      GeneralCase{0.5, "0.5"}, GeneralCase{1234.5, "1234.5"}, GeneralCase{0.0001, "0.0001"},
+                      GeneralCase{-2.25, "-2.25"}, GeneralCase{0, "0"},
+                      GeneralCase{1234567890123456.0, "1.23456789012346E15"}, GeneralCase{2.5e-7, "2.5E-7"},
+                      GeneralCase{999999999999999.9, "1E15"}, GeneralCase{-1e-20, "-1E-20"},
+                      GeneralCase{123456789012345.0, "123456789012345"},
+                      GeneralCase{std::numeric_limits<double>::infinity(), "INF"},
+                      GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"},
+                      GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+
+TEST(GeneralFormat, UsesTheGivenSeparator)
+{
+    EXPECT_EQ(numeric::FormatGeneral(1234.5, ','), "1234,5");
+    EXPECT_EQ(numeric::FormatGeneral(2.5e-7, ','), "2,5E-7");
+}
+
+TEST(GeneralFormat, LocaleSeparatorFollowsTheEnvironment)
+{
+    const char* all = std::getenv("LC_ALL");
+    const char expected = (all && std::string(all).rfind("de_DE", 0) == 0) ? ',' : '.';
+    EXPECT_EQ(numeric::LocaleDecimalSeparator(), expected);
+}
+
+TEST(FloatingPointFaults, FlagsBecomeTheFaultMessages)
+{
+    volatile double big = 1e308, zero = 0.0, one = 1.0;
+    struct Fault {
+        double (*make)(double, double, double);
+        const char* message;
+    };
+    const Fault faults[] = {
+        {[](double b, double, double) { return b * 10; }, "Floating point overflow"},
+        {[](double, double z, double o) { return o / z; }, "Floating point division by zero"},
+        {[](double, double z, double) { return z / z; }, "Invalid floating point operation"},
+    };
+    for (const Fault& f : faults) {
+        numeric::ClearFloatingPointFlags();
+        volatile double r = f.make(big, zero, one);
+        (void)r;
+        try {
+            numeric::CheckFloatingPoint();
+            ADD_FAILURE() << "no fault for " << f.message;
+        } catch (const numeric::FloatingPointError& e) {
+            EXPECT_STREQ(e.what(), f.message);
+        }
+        EXPECT_NO_THROW(numeric::CheckFloatingPoint()) << "flags are cleared after a fault";
+    }
+}
+
+TEST(MathErrors, NegativeSquareRootIsReportedAndGivesAQuietNaN)
+{
+    std::string reported;
+    numeric::SetMathErrorHandler([&](const std::string& m) { reported = m; });
+    numeric::ClearFloatingPointFlags();
+    const double r = numeric::CheckedSqrt(-4);
+    EXPECT_TRUE(std::isnan(r));
+    EXPECT_EQ(reported, "sqrt: DOMAIN error");
+    EXPECT_NO_THROW(numeric::CheckFloatingPoint());
+    reported.clear();
+    EXPECT_EQ(numeric::CheckedSqrt(4), 2);
+    EXPECT_EQ(numeric::CheckedSqrt(-0.0), 0);
+    EXPECT_EQ(reported, "");
+    numeric::SetMathErrorHandler(nullptr);
+}
+
+}  // namespace
