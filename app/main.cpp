@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 namespace {
 
@@ -27,6 +28,10 @@ public:
 int main(int argc, char* argv[])
 {
     numeric::InitFloatingPoint();
+    // The window is laid out in pixels at 96 dpi and must not be scaled
+    // with the desktop's text size.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     platform::Guarded([&] {
         Application app(argc, argv);
         QApplication::setApplicationDisplayName(QString());
@@ -38,6 +43,8 @@ int main(int argc, char* argv[])
         TDuzurIzevoForm window;
         DuzurIzevoForm = &window;
         window.FormCreate(QApplication::arguments().mid(1));
+        if (const QScreen* screen = window.screen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
         QApplication::exec();
         DuzurIzevoForm = nullptr;
