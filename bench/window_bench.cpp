@@ -1,0 +1,236 @@
+// Drives the real window headless on large data lists and prints what a
+// user feels: paste, one keystroke, a sort click, and the memory the
+// program keeps per line. Not part of the test suite.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/window_bench [lines...]
+//
+// Baselines measured in the same run: the text box's own paste of the same
+// text (a QPlainTextEdit with nothing attached), and a lean C++ pass over
+// the list (split, validate, convert, sort, moments, hash grouping, natural
+// sort of the distinct texts, report).
+#include "Harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum class Kind { Survey, Continuous, Messy };
+const char* Name(Kind k) { return k == Kind::Survey ? "survey" : k == Kind::Continuous ? "continuous" : "messy"; }
+
+// Survey: integers 1-10. Continuous: mostly distinct decimals. Messy: as
+// continuous, with 2 % invalid lines, blank lines and tab-separated rows.
+QString MakeList(Kind kind, int lines, unsigned seed = 7)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> survey(1, 10);
+    std::normal_distribution<double> continuous(50, 15);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string out;
+    out.reserve(static_cast<size_t>(lines) * 10);
+    char buf[64];
+    for (int i = 0; i < lines; ++i) {
+        if (kind == Kind::Survey) {
+            out += std::to_string(survey(rng));
+        } else {
+            std::snprintf(buf, sizeof buf, "%.4f", continuous(rng));
+            const int p = percent(rng);
+            if (kind == Kind::Messy && p < 2)
+                out += "n/a";
+            else if (kind == Kind::Messy && p == 2)
+                out += "   ";
+            else if (kind == Kind::Messy && p == 3)
+                out += std::string(buf) + "\t" + std::to_string(survey(rng));
+            else
+                out += buf;
+        }
+        out += '\n';
+    }
+    return QString::fromStdString(out);
+}
+
+long RssKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+bool NaturalLess(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            if (ie - i != je - j) return ie - i < je - j;
+            const int c = a.compare(i, ie - i, b, j, je - j);
+            if (c != 0) return c < 0;
+            i = ie; j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i; ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The reference: what any careful C++ program must at least do once.
+double LeanPassMs(const QString& text)
+{
+    QElapsedTimer t;
+    t.start();
+    const std::string s = text.toStdString();
+    std::vector<double> values;
+    std::unordered_map<std::string, long> groups;
+    double sum = 0;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t end = s.find('\n', pos);
+        if (end == std::string::npos) end = s.size();
+        size_t fpos = pos;
+        while (fpos < end) {
+            size_t fend = s.find('\t', fpos);
+            if (fend == std::string::npos || fend > end) fend = end;
+            size_t b = fpos, e = fend;
+            while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+            while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+            if (b < e) {
+                double v = 0;
+                const auto r = std::from_chars(s.data() + b, s.data() + e, v);
+                if (r.ec == std::errc() && r.ptr == s.data() + e) {
+                    values.push_back(v);
+                    sum += v;
+                    ++groups[s.substr(b, e - b)];
+                }
+            }
+            fpos = fend + 1;
+        }
+        pos = end + 1;
+    }
+    std::sort(values.begin(), values.end());
+    long double m2 = 0, m3 = 0, m4 = 0;
+    const double mean = values.empty() ? 0 : sum / static_cast<double>(values.size());
+    for (double v : values) {
+        const long double d = v - mean;
+        m2 += d * d; m3 += d * d * d; m4 += d * d * d * d;
+    }
+    std::vector<std::string> keys;
+    keys.reserve(groups.size());
+    for (auto& g : groups) keys.push_back(g.first);
+    std::sort(keys.begin(), keys.end(), NaturalLess);
+    std::string report;
+    for (auto& k : keys) report += k + '\t' + std::to_string(groups[k]) + '\n';
+    volatile double sink = static_cast<double>(m2 + m3 + m4) + static_cast<double>(report.size());
+    (void)sink;
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+double PlainPasteMs(const QString& text, long* rssKiB)
+{
+    QPlainTextEdit edit;
+    edit.resize(215, 442);
+    edit.show();
+    QApplication::clipboard()->setText(text);
+    const long before = RssKiB();
+    QElapsedTimer t;
+    t.start();
+    edit.paste();
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    *rssKiB = RssKiB() - before;
+    return ms;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Run(Kind kind, int lines)
+{
+    const QString text = MakeList(kind, lines);
+    long plainKiB = 0;
+    const double plain = PlainPasteMs(text, &plainKiB);
+    const double lean = LeanPassMs(text);
+
+    auto w = harness::OpenWindow();
+    auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
+    auto* count = w->findChild<QLineEdit*>("editNumberOfItems");
+    auto* sort = w->findChild<QPushButton*>("btnSort");
+    if (!memo || !count || !sort) {
+        std::printf("window has no data list yet\n");
+        return;
+    }
+    harness::Reveal(memo);
+    QApplication::clipboard()->setText(text);
+    const long before = RssKiB();
+    QElapsedTimer t;
+    t.start();
+    memo->paste();
+    QApplication::processEvents();
+    const double paste = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const long windowKiB = RssKiB() - before;
+    harness::TakeBoxes();
+
+    // One character typed at the end of a line in the middle, then removed.
+    std::vector<double> keys;
+    for (int i = 0; i < 9; ++i) {
+        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
+        c.movePosition(QTextCursor::EndOfBlock);
+        memo->setTextCursor(c);
+        t.restart();
+        QTest::keyClick(memo, Qt::Key_7);
+        keys.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+    }
+    const double key = Median(keys);
+
+    t.restart();
+    QTest::mouseClick(sort, Qt::LeftButton);
+    const double sortMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    harness::TakeBoxes();
+
+    const double own = paste - plain;
+    std::printf("%-10s %9d lines | text box paste %8.1f ms | lean pass %7.1f ms | window paste %8.1f ms "
+                "(own share %8.1f ms, %.2fx of box+lean) | keystroke %7.2f ms (%.3fx of own share) | "
+                "sort %8.1f ms (%.2fx of paste) | memory %+.0f B/line beyond the text box | count %s\n",
+                Name(kind), lines, plain, lean, paste, own, paste / (plain + lean), key, key / own, sortMs,
+                sortMs / paste, (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines,
+                qPrintable(count->text()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {100000};
+    for (int lines : sizes)
+        for (Kind kind : {Kind::Survey, Kind::Continuous, Kind::Messy})
+            Run(kind, lines);
+    return 0;
+}
