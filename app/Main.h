@@ -52,6 +52,15 @@ private:
 
     // ---- Sample size ----
     void BindSampleSize();
+    void AnyConfidenceLevelRadioButtonClick();
+    void AnyConfidenceLevel2RadioButtonClick();
+    void EditConfidenceInterval1Change();
+    void EditPopulation1Change();
+    void EditSSPercentage1Change();
+    void EditSSZScore1Change();
+    void AnyEditBoxChange();
+    void ComputeSampleSizeNeeded();
+    void ComputeResultingConfidenceInterval();
 
     // ---- Calculator ----
     void BindCalculator();

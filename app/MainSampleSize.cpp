@@ -1,4 +1,115 @@
-// Sample size calculator pages.
+// Sample size calculator pages: the sample size a margin of error needs
+// (page 1) and the margin of error a sample size yields (page 2).
 #include "app/Main.h"
 
-void TDuzurIzevoForm::BindSampleSize() {}
+#include "samplesize/SampleSize.h"
+#include "ui_Main.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+
+namespace {
+
+std::string TextOf(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+// The z-score text of the first selected radio, in the order 80, 90, 95, 99.
+void SetZScoreFromRadios(const std::array<QRadioButton*, 4>& radios, QLineEdit* zScore)
+{
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        if (radios[i]->isChecked()) {
+            zScore->setText(QString::fromLatin1(samplesize::kConfidenceLevels[i].zScoreText));
+            return;
+        }
+    }
+}
+
+// Read-only fields show the button face, as the user cannot type there.
+void ShowAsReadOnly(QLineEdit* edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+void TDuzurIzevoForm::BindSampleSize()
+{
+    for (QLineEdit* edit : {ui->EditSSZScore1, ui->EditSampleSizeNeeded, ui->EditSSZScore2,
+                            ui->EditResultingConfidenceInterval})
+        ShowAsReadOnly(edit);
+    QPalette green = ui->EditSampleSizeNeeded->palette();
+    green.setColor(QPalette::Text, QColor(0, 128, 0));
+    ui->EditSampleSizeNeeded->setPalette(green);
+
+    // The initial texts ("1.96", "50") come from the window description and
+    // are in place before these bindings: nothing is computed at start.
+    // toggled also follows arrow-key moves within the group; only the radio
+    // that becomes selected runs the handler.
+    for (QRadioButton* radio : {ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99})
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Run(&TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick);
+        });
+    for (QRadioButton* radio : {ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2})
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Run(&TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick);
+        });
+
+    BindTextChanged(ui->EditConfidenceInterval1, &TDuzurIzevoForm::EditConfidenceInterval1Change);
+    BindTextChanged(ui->EditPopulation1, &TDuzurIzevoForm::EditPopulation1Change);
+    BindTextChanged(ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change);
+    BindTextChanged(ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change);
+    for (QLineEdit* edit : {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2})
+        BindTextChanged(edit, &TDuzurIzevoForm::AnyEditBoxChange);
+
+    const std::initializer_list<QWidget*> page1{ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99, ui->EditSSZScore1,
+                                                ui->EditConfidenceInterval1, ui->EditPopulation1,
+                                                ui->EditSSPercentage1, ui->EditSampleSizeNeeded};
+    const std::initializer_list<QWidget*> page2{ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2, ui->EditSSZScore2,
+                                                ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2,
+                                                ui->EditResultingConfidenceInterval};
+    for (const auto& order : {page1, page2})
+        for (auto it = order.begin(); it + 1 != order.end(); ++it)
+            setTabOrder(*it, *(it + 1));
+}
+
+void TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick()
+{
+    SetZScoreFromRadios({ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99}, ui->EditSSZScore1);
+}
+
+void TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick()
+{
+    SetZScoreFromRadios({ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2}, ui->EditSSZScore2);
+}
+
+void TDuzurIzevoForm::EditConfidenceInterval1Change() { ComputeSampleSizeNeeded(); }
+void TDuzurIzevoForm::EditPopulation1Change() { ComputeSampleSizeNeeded(); }
+void TDuzurIzevoForm::EditSSPercentage1Change() { ComputeSampleSizeNeeded(); }
+void TDuzurIzevoForm::EditSSZScore1Change() { ComputeSampleSizeNeeded(); }
+void TDuzurIzevoForm::AnyEditBoxChange() { ComputeResultingConfidenceInterval(); }
+
+void TDuzurIzevoForm::ComputeSampleSizeNeeded()
+{
+    // Emptied first, so a fault or a missing input leaves it empty.
+    ui->EditSampleSizeNeeded->clear();
+    const std::string shown = samplesize::ComputeSampleSizeNeeded(
+        TextOf(ui->EditConfidenceInterval1), TextOf(ui->EditPopulation1), TextOf(ui->EditSSPercentage1),
+        TextOf(ui->EditSSZScore1));
+    ui->EditSampleSizeNeeded->setText(QString::fromStdString(shown));
+}
+
+void TDuzurIzevoForm::ComputeResultingConfidenceInterval()
+{
+    ui->EditResultingConfidenceInterval->clear();
+    const std::string shown = samplesize::ComputeResultingConfidenceInterval(
+        TextOf(ui->EditSampleSize2), TextOf(ui->EditPopulation2), TextOf(ui->EditSSPercentage2),
+        TextOf(ui->EditSSZScore2));
+    ui->EditResultingConfidenceInterval->setText(QString::fromStdString(shown));
+}

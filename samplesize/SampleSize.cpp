@@ -1,0 +1,104 @@
+#include "samplesize/SampleSize.h"
+
+#include "numeric/FloatingPoint.h"
+#include "numeric/Numeric.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace samplesize {
+namespace {
+
+// Products and quotients are formed in long double; each named value is
+// then rounded to double. The volatile store pins the rounding (and the
+// overflow flag it may raise) before the next CheckFloatingPoint().
+double Stored(long double value)
+{
+    volatile double stored = static_cast<double>(value);
+    return stored;
+}
+
+// The prefix conversion of a percentage, as a fraction.
+double ReadFraction(std::string_view text)
+{
+    return Stored(static_cast<long double>(numeric::PrefixToDouble(text)) * 0.01L);
+}
+
+double ReadPopulation(std::string_view text)
+{
+    const std::string_view trimmed = numeric::Trim(text);
+    return numeric::PrefixToDouble(trimmed.empty() ? kDefaultPopulation : trimmed);
+}
+
+// The whole number shown for the sample size; one beyond the 32-bit range
+// (only with huge populations and tiny margins) is printed in full.
+std::string FormatWhole(long double whole)
+{
+    if (whole >= INT32_MIN && whole <= INT32_MAX)
+        return numeric::Format("%ld", static_cast<long>(whole));
+    return numeric::Format("%.0Lf", whole);
+}
+
+}  // namespace
+
+std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                                    std::string_view percentage, std::string_view zScore)
+{
+    if (numeric::Trim(confidenceInterval).empty())
+        return {};
+    const double d = ReadFraction(confidenceInterval);
+    const double N = ReadPopulation(population);
+    if (numeric::Trim(percentage).empty())
+        return {};
+    const double p = ReadFraction(percentage);
+    const double z = numeric::PrefixToDouble(zScore);
+    if (d == 0 || N == 0)
+        return {};
+
+    // Sample size for an unlimited population.
+    double s = Stored(static_cast<long double>(z) * z * p * (1.0L - p));
+    s = Stored(s / (static_cast<long double>(d) * d));
+    numeric::CheckFloatingPoint();
+
+    // Finite population correction: m = s / (1 + (s - 1) / N).
+    const double c = Stored((1.0L / N) * (s - 1.0L) + 1.0L);
+    numeric::CheckFloatingPoint();
+    if (c == 0)
+        return {};
+    const double m = Stored(static_cast<long double>(s) / c);
+    numeric::CheckFloatingPoint();
+
+    // Not a ceiling: a whole m shows as m + 1.
+    return FormatWhole(std::trunc(static_cast<long double>(m) + 1.0L));
+}
+
+std::string ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                               std::string_view percentage, std::string_view zScore)
+{
+    if (numeric::Trim(sampleSize).empty())
+        return {};
+    const double n = numeric::PrefixToDouble(sampleSize);
+    const double N = ReadPopulation(population);
+    if (numeric::Trim(percentage).empty())
+        return {};
+    const double p = ReadFraction(percentage);
+    const double z = numeric::PrefixToDouble(zScore);
+    if (!(n > 0 && N > 1 && n <= N))
+        return {};
+
+    // A percentage outside 0..100 makes this argument negative: the square
+    // root reports its domain error and the result goes on as NaN. Nothing
+    // below compares that NaN, so no invalid-operation flag is raised.
+    const double e = numeric::CheckedSqrt(Stored((1.0L - p) * p / n));
+    numeric::CheckFloatingPoint();
+    const double f = numeric::CheckedSqrt(Stored((static_cast<long double>(N) - n) / (static_cast<long double>(N) - 1.0L)));
+    numeric::CheckFloatingPoint();
+    const double d = Stored(static_cast<long double>(z) * e * f);
+    numeric::CheckFloatingPoint();
+
+    // + 0.0 shows a percentage of "-0" as 0.00 rather than -0.00.
+    const double percent = Stored(static_cast<long double>(d) * 100.0L) + 0.0;
+    return numeric::Format("%.2f", percent);
+}
+
+}  // namespace samplesize

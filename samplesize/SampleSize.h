@@ -1,0 +1,47 @@
+// The two planning questions of a survey for a proportion, answered with the
+// normal approximation and the finite population correction:
+//  - how many respondents a margin of error needs (page 1), and
+//  - what margin of error a number of respondents yields (page 2).
+// Inputs are the fields' texts as typed; the result is the text to show,
+// empty when an input is missing or out of range.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace samplesize {
+
+// A confidence level as offered by the radio buttons and the z-score text
+// each one puts into its page's z-score field.
+struct ConfidenceLevel {
+    int percent;
+    const char* zScoreText;
+};
+inline constexpr std::array<ConfidenceLevel, 4> kConfidenceLevels{{
+    {80, "1.2816"},
+    {90, "1.645"},
+    {95, "1.96"},
+    {99, "2.5758"},
+}};
+
+// An empty population means this many people (treated as "infinite").
+inline constexpr std::string_view kDefaultPopulation = "999999";
+
+// The sample size n needed for the margin of error d (in percent) at the
+// z-score z, for the expected percentage P in a population of N:
+//   s = z^2 p (1 - p) / d^2,  m = s / (1 + (s - 1) / N),  n = trunc(m + 1).
+// Numbers are read with the prefix conversion (12abc reads as 12).
+// Throws numeric::FloatingPointError when a step overflows or is invalid.
+std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                                    std::string_view percentage, std::string_view zScore);
+
+// The margin of error (in percent, "%.2f") that n respondents yield:
+//   d = z sqrt(p (1 - p) / n) sqrt((N - n) / (N - 1)).
+// A percentage outside 0..100 reports the square root's domain error
+// through the math-error handler and yields "+NAN".
+// Throws numeric::FloatingPointError when a step overflows or is invalid.
+std::string ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                               std::string_view percentage, std::string_view zScore);
+
+}  // namespace samplesize
