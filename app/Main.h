@@ -44,6 +44,24 @@ private:
 
     // ---- Significance testing ----
     void BindSignificanceTests();
+    // One row per test page: its handler, its computation and its fields.
+    struct SignificanceTestPage;
+    static const SignificanceTestPage SignificanceTestPages[7];
+    void ComputeSignificanceTestPage(const SignificanceTestPage& page);
+    void AnyF1InputChange();
+    void AnyF2InputChange();
+    void AnyF3InputChange();
+    void AnyF4InputChange();
+    void AnyF5InputChange();
+    void AnyF6InputChange();
+    void AnyF7InputChange();
+    void ComputeTwoCategoriesTest();
+    void ComputeTwoIndependentPercentagesTest();
+    void ComputeProportionVsTheoreticalTest();
+    void ComputeTwoMatchedPercentagesTest();
+    void ComputeTwoIndependentAveragesTest();
+    void ComputeAverageVsTheoreticalTest();
+    void ComputeTwoMatchedAveragesTest();
 
     // ---- Statistics and frequency ----
     void BindStatistics();
