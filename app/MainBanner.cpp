@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
+#include <utility>
 
 namespace banner {
 
