@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/HintWindow.h"
 #include "app/Platform.h"
 #include "numeric/FloatingPoint.h"
 #include "ui_Main.h"
@@ -30,11 +31,10 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     SortAscending = true;
     Precision = 3;
 
-    LinkHintWindow = new QLabel(this, Qt::ToolTip);
+    LinkHintWindow = new HintWindow(this);
     QFont hintFont(QStringLiteral("Verdana"));
-    hintFont.setPointSize(9);
+    hintFont.setPixelSize(12);  // 9 points at 96 dots per inch; the window does not scale
     LinkHintWindow->setFont(hintFont);
-    LinkHintWindow->setStyleSheet(QStringLiteral("color: black;"));
 
     BindBanner();
     BindSignificanceTests();

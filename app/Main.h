@@ -11,6 +11,7 @@
 namespace Ui {
 class TDuzurIzevoForm;
 }
+class HintWindow;
 class QLabel;
 class QLineEdit;
 
@@ -41,6 +42,8 @@ private:
 
     // ---- Banner link hot-spots ----
     void BindBanner();
+    void ImgSplashMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ImgSplashClick(QObject* Sender);
 
     // ---- Significance testing ----
     void BindSignificanceTests();
@@ -93,7 +96,7 @@ private:
     int Precision = 3;
     QString InvalidMarker = QStringLiteral("* ");
     QString FrequencyReport;
-    QLabel* LinkHintWindow = nullptr;
+    HintWindow* LinkHintWindow = nullptr;
     bool HintShowing = false;
 };
 
