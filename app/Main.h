@@ -15,7 +15,6 @@ class TDuzurIzevoForm;
 }
 class QLabel;
 class QLineEdit;
-class QMenu;
 
 class TDuzurIzevoForm : public QWidget {
     Q_OBJECT
@@ -95,7 +94,6 @@ private:
 
     // The calculator's registers and display live in its engine.
     calculator::Engine Calculator;
-    QMenu* PopupMenu1 = nullptr;
 
 signals:
     // Each beep of the calculator (a refused key or paste).

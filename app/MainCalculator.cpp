@@ -118,18 +118,12 @@ void TDuzurIzevoForm::BindCalculator()
     for (const auto& [control, handler] : keys)
         connect(control, &ImageControl::clicked, this, [this, handler = handler] { Run(handler); });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* copy = PopupMenu1->addAction(QStringLiteral("Copy"));
-    copy->setObjectName(QStringLiteral("Copy1"));
-    connect(copy, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Copy1Click); });
-    QAction* paste = PopupMenu1->addAction(QStringLiteral("Paste"));
-    paste->setObjectName(QStringLiteral("Paste1"));
-    connect(paste, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Paste1Click); });
+    connect(ui->Copy1, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Copy1Click); });
+    connect(ui->Paste1, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Paste1Click); });
     for (QWidget* owner : {static_cast<QWidget*>(ui->Panel1), static_cast<QWidget*>(ui->editDisplay)}) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(owner, &QWidget::customContextMenuRequested, this,
-                [this, owner](const QPoint& at) { PopupMenu1->popup(owner->mapToGlobal(at)); });
+                [this, owner](const QPoint& at) { ui->PopupMenu1->popup(owner->mapToGlobal(at)); });
     }
 
     Calculator.OnBeep = [this] {
