@@ -3,6 +3,8 @@
 // computing code and write the controls.
 #pragma once
 
+#include "calculator/Calculator.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -86,6 +88,48 @@ private:
     // ---- Calculator ----
     void BindCalculator();
     void InitCalculator();
+    // The window's key preview: Key is the typed character's code; setting
+    // it to 0 swallows the key. Acts only while the calculator tab is shown.
+    void FormKeyPress(QObject* Sender, char16_t& Key);
+    void UpdateMemoryIndicator();
+    // Shows the engine's display text and memory indicator.
+    void ShowCalculator();
+    void Image0Click();
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Image5Click();
+    void Image6Click();
+    void Image7Click();
+    void Image8Click();
+    void Image9Click();
+    void ImageDecimalClick();
+    void ImageAddClick();
+    void ImageSubtractClick();
+    void ImageMultiplyClick();
+    void ImageDivideClick();
+    void ImageEqualsClick();
+    void ImageSqrtClick();
+    void ImageChangeSignClick();
+    void ImageClearClick();
+    void ImageMemoryAddClick();
+    void ImageMemorySubtractClick();
+    void ImageMemoryClearClick();
+    void ImageMemoryRecallClick();
+    void ImageCopyClick();
+    void ImagePasteClick();
+    void Copy1Click();
+    void Paste1Click();
+
+    // The calculator's registers and display live in its engine.
+    calculator::Engine Calculator;
+
+signals:
+    // Each beep of the calculator (a refused key or paste).
+    void CalculatorBeeped();
+
+private:
 
     std::unique_ptr<Ui::TDuzurIzevoForm> ui;
 
