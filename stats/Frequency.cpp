@@ -99,33 +99,34 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
 {
     if (first >= last || last >= entries.size())
         return;
-    // A bottom-up merge sort: n log n comparisons, and it never reads
-    // outside the range whatever the comparison answers.
-    const auto before = [](const FrequencyEntry& x, const FrequencyEntry& y) {
-        return CompareNaturalOrder(x.text.c_str(), y.text.c_str(), false) < 0;
-    };
+    // A bottom-up merge sort of positions: n log n comparisons, no string
+    // moved until the end, and it never reads outside the range whatever
+    // the comparison answers. Ties keep their order.
     const std::size_t m = last - first + 1;
-    std::vector<FrequencyEntry> buffer(m);
-    FrequencyEntry* src = entries.data() + first;
-    FrequencyEntry* dst = buffer.data();
-    bool inBuffer = false;
+    std::vector<std::size_t> order(m), buffer(m);
+    for (std::size_t k = 0; k < m; ++k)
+        order[k] = first + k;
+    const auto before = [&entries](std::size_t x, std::size_t y) {
+        return CompareNaturalOrder(entries[x].text.c_str(), entries[y].text.c_str(), false) < 0;
+    };
     for (std::size_t width = 1; width < m; width *= 2) {
         for (std::size_t lo = 0; lo < m; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, m), hi = std::min(lo + 2 * width, m);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                dst[k++] = std::move(before(src[j], src[i]) ? src[j++] : src[i++]);
+                buffer[k++] = before(order[j], order[i]) ? order[j++] : order[i++];
             while (i < mid)
-                dst[k++] = std::move(src[i++]);
+                buffer[k++] = order[i++];
             while (j < hi)
-                dst[k++] = std::move(src[j++]);
+                buffer[k++] = order[j++];
         }
-        std::swap(src, dst);
-        inBuffer = !inBuffer;
+        order.swap(buffer);
     }
-    if (inBuffer)
-        for (std::size_t k = 0; k < m; ++k)
-            entries[first + k] = std::move(buffer[k]);
+    std::vector<FrequencyEntry> sorted;
+    sorted.reserve(m);
+    for (std::size_t k : order)
+        sorted.push_back(std::move(entries[k]));
+    std::move(sorted.begin(), sorted.end(), entries.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
@@ -148,6 +149,10 @@ FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
     const long total = static_cast<long>(entries.size());
     FrequencyTable table;
     table.rows.reserve(groups.size() + 1);
+    std::size_t reportSize = 64;
+    for (const FrequencyEntry& g : groups)
+        reportSize += g.text.size() + 32;
+    table.report.reserve(reportSize);
     table.report = "Value\tFrequency\tPercent\tCumulative Percent\n";
     long cumulative = 0;
     for (FrequencyEntry& g : groups) {
