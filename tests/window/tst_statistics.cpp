@@ -415,6 +415,16 @@ private slots:
         QCOMPARE(Field(w.get(), "editSum"), "3");
     }
 
+    void windowsLineBreaksArePlainLineBreaks()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "1\r\n2\r\n\r\n3\r\n");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
+        QCOMPARE(Field(w.get(), "editSum"), "6");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        QVERIFY(!TextOf(Memo(w.get())).contains("\n\n"));
+    }
+
     void ctrlASelectsAllOnlyWithoutShiftAndAlt()
     {
         auto w = OpenWindow();
