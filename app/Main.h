@@ -62,8 +62,8 @@ private:
     void BtnCopyFreqToClipClick();
     void btnSortClick();
     void SortDataList(bool ascending);
-    // Replaces the list's text by `text`, touching only what differs.
-    void RewriteDataList(const QString& text);
+    // Replaces the list's text `before` by `after`, touching only what differs.
+    void RewriteDataList(const QString& before, const QString& after);
     class FrequencyGridModel* FrequencyGrid = nullptr;
 
     // ---- Sample size ----

@@ -25,15 +25,15 @@
 #include <QTextDocument>
 
 // The frequency grid's cells: the horizontal header is the grid's header
-// row, model row k is grid row k + 1. Rows are kept as the computed texts;
-// the view asks only for the cells it shows.
+// row, model row k is grid row k + 1. The view asks only for the cells it
+// shows, and only those are formatted.
 class FrequencyGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : static_cast<int>(blank_ ? 1 : table_.RowCount());
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
 
@@ -41,9 +41,9 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        const stats::FrequencyRow& row = rows_[static_cast<std::size_t>(index.row())];
-        const std::string* cell[] = {&row.value, &row.frequency, &row.percent, &row.cumulative};
-        return QString::fromStdString(*cell[index.column()]);
+        if (blank_)
+            return QString();
+        return QString::fromStdString(table_.Cell(static_cast<std::size_t>(index.row()), index.column()));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -57,14 +57,17 @@ public:
     void Reset()
     {
         beginResetModel();
-        rows_.assign(1, stats::FrequencyRow{});
+        blank_ = true;
+        table_ = {};
         endResetModel();
     }
 
-    void SetTable(std::vector<stats::FrequencyRow> rows)
+    void SetTable(stats::FrequencyTable&& table)
     {
         beginResetModel();
-        rows_ = std::move(rows);
+        table_ = std::move(table);
+        table_.report.clear();
+        blank_ = false;
         endResetModel();
         const QString header[4] = {QStringLiteral(" Value"), QStringLiteral(" Frequency"),
                                    QStringLiteral(" Percent"), QStringLiteral(" Cumulative Percent")};
@@ -74,7 +77,8 @@ public:
     }
 
 private:
-    std::vector<stats::FrequencyRow> rows_{1};
+    stats::FrequencyTable table_;
+    bool blank_ = true;
     // Blank until the first build.
     QString header_[4] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
 };
@@ -197,8 +201,8 @@ void ShowFrequency(const Ui::TDuzurIzevoForm& ui, FrequencyGridModel& grid, QStr
     grid.Reset();
     ShowCount(ui, entries.size());
     stats::FrequencyTable table = stats::BuildFrequencyTable(entries);
-    grid.SetTable(std::move(table.rows));
     report = QString::fromStdString(table.report);
+    grid.SetTable(std::move(table));
 }
 
 }  // namespace
@@ -287,7 +291,7 @@ bool TDuzurIzevoForm::ValidateDataList()
     const QString after = JoinLines(lines, finalLineBreak);
     DataListUpdating = true;
     try {
-        RewriteDataList(after);
+        RewriteDataList(before, after);
     } catch (...) {
         DataListUpdating = false;
         throw;
@@ -296,9 +300,8 @@ bool TDuzurIzevoForm::ValidateDataList()
     return marked;
 }
 
-void TDuzurIzevoForm::RewriteDataList(const QString& after)
+void TDuzurIzevoForm::RewriteDataList(const QString& before, const QString& after)
 {
-    const QString before = ui->Memo1->toPlainText();
     if (before == after)
         return;
     // Only the span between the common start and the common end changes,

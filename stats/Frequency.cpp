@@ -3,6 +3,7 @@
 #include "numeric/Numeric.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -99,46 +100,65 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
 {
     if (first >= last || last >= entries.size())
         return;
-    // A bottom-up merge sort of positions: n log n comparisons, no string
-    // moved until the end, and it never reads outside the range whatever
-    // the comparison answers. Ties keep their order.
+    // A bottom-up merge sort of small keys: n log n comparisons, and it
+    // never reads outside the range whatever the comparison answers; ties
+    // keep their order. A key carries a short text itself, so comparisons
+    // run through memory in order instead of chasing every entry.
+    struct Key {
+        char text[24];
+        std::size_t entry;
+    };
+    const auto textOf = [&entries](const Key& k) {
+        return k.text[sizeof k.text - 1] == 0 ? k.text : entries[k.entry].text.c_str();
+    };
     const std::size_t m = last - first + 1;
-    std::vector<std::size_t> order(m), buffer(m);
-    for (std::size_t k = 0; k < m; ++k)
-        order[k] = first + k;
-    const auto before = [&entries](std::size_t x, std::size_t y) {
-        return CompareNaturalOrder(entries[x].text.c_str(), entries[y].text.c_str(), false) < 0;
+    std::vector<Key> keys(m), buffer(m);
+    for (std::size_t k = 0; k < m; ++k) {
+        const std::string& text = entries[first + k].text;
+        Key& key = keys[k];
+        key.entry = first + k;
+        // Longer texts (or ones holding a zero byte) are read from the entry.
+        const bool inline_ = text.size() < sizeof key.text && text.find('\0') == std::string::npos;
+        std::memset(key.text, 0, sizeof key.text);
+        if (inline_)
+            std::memcpy(key.text, text.data(), text.size());
+        else
+            key.text[sizeof key.text - 1] = 1;
+    }
+    const auto before = [&textOf](const Key& x, const Key& y) {
+        return CompareNaturalOrder(textOf(x), textOf(y), false) < 0;
     };
     for (std::size_t width = 1; width < m; width *= 2) {
         for (std::size_t lo = 0; lo < m; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, m), hi = std::min(lo + 2 * width, m);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[k++] = before(order[j], order[i]) ? order[j++] : order[i++];
+                buffer[k++] = before(keys[j], keys[i]) ? keys[j++] : keys[i++];
             while (i < mid)
-                buffer[k++] = order[i++];
+                buffer[k++] = keys[i++];
             while (j < hi)
-                buffer[k++] = order[j++];
+                buffer[k++] = keys[j++];
         }
-        order.swap(buffer);
+        keys.swap(buffer);
     }
     std::vector<FrequencyEntry> sorted;
     sorted.reserve(m);
-    for (std::size_t k : order)
-        sorted.push_back(std::move(entries[k]));
+    for (const Key& key : keys)
+        sorted.push_back(std::move(entries[key.entry]));
     std::move(sorted.begin(), sorted.end(), entries.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
 {
     std::vector<FrequencyEntry> groups;
+    groups.reserve(entries.size() / 4 + 16);
     {
         std::unordered_map<std::string_view, std::size_t> index;
         index.reserve(entries.size());
         for (const DataEntry& e : entries) {
             const auto [it, inserted] = index.try_emplace(e.text, groups.size());
             if (inserted)
-                groups.push_back({e.text, 1});
+                groups.push_back({e.text, 1, 0});
             else
                 ++groups[it->second].count;
         }
@@ -146,36 +166,48 @@ FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
     if (!groups.empty())
         SortFrequencyEntries(groups, 0, groups.size() - 1);
 
-    const long total = static_cast<long>(entries.size());
     FrequencyTable table;
-    table.rows.reserve(groups.size() + 1);
-    std::size_t reportSize = 64;
-    for (const FrequencyEntry& g : groups)
-        reportSize += g.text.size() + 32;
-    table.report.reserve(reportSize);
-    table.report = "Value\tFrequency\tPercent\tCumulative Percent\n";
+    table.total = static_cast<long>(entries.size());
     long cumulative = 0;
+    std::size_t reportSize = 64;
     for (FrequencyEntry& g : groups) {
-        FrequencyRow row;
-        row.frequency = numeric::Format("%ld", g.count);
-        row.percent = Percent(g.count, total);
         cumulative += g.count;
-        row.cumulative = Percent(cumulative, total);
-        row.value = std::move(g.text);
-        table.report += row.value;
-        table.report += '\t';
-        table.report += row.frequency;
-        table.report += '\t';
-        table.report += row.percent;
-        table.report += '\t';
-        table.report += row.cumulative;
-        table.report += '\n';
-        table.rows.push_back(std::move(row));
+        g.cumulative = cumulative;
+        reportSize += g.text.size() + 32;
     }
-    const std::string sum = numeric::Format("%ld", cumulative);
-    table.rows.push_back({"Total", sum, "100.00", "100.00"});
-    table.report += "Total\t" + sum + "\t100.00\t100.00\n";
+    table.entries = std::move(groups);
+
+    std::string& report = table.report;
+    report.reserve(reportSize);
+    report = "Value\tFrequency\tPercent\tCumulative Percent\n";
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (column > 0)
+                report += '\t';
+            report += table.Cell(row, column);
+        }
+        report += '\n';
+    }
     return table;
+}
+
+std::string FrequencyTable::Cell(std::size_t row, int column) const
+{
+    if (row >= entries.size()) {
+        // The Total row; its percentages are fixed texts.
+        switch (column) {
+        case 0: return "Total";
+        case 1: return numeric::Format("%ld", total);
+        default: return "100.00";
+        }
+    }
+    const FrequencyEntry& e = entries[row];
+    switch (column) {
+    case 0: return e.text;
+    case 1: return numeric::Format("%ld", e.count);
+    case 2: return Percent(e.count, total);
+    default: return Percent(e.cumulative, total);
+    }
 }
 
 }  // namespace stats

@@ -21,22 +21,24 @@ int CompareDigitRunsAsFractions(const char* a, const char* b);
 struct FrequencyEntry {
     std::string text;
     long count = 0;
+    // The counts of this entry and all before it (set once sorted).
+    long cumulative = 0;
 };
 
 // Sorts entries first..last (inclusive) by natural order of their texts.
 void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last);
 
-struct FrequencyRow {
-    std::string value;
-    std::string frequency;
-    std::string percent;
-    std::string cumulative;
-};
-
+// The table's rows: the distinct values in natural order, then the Total
+// row. Cell texts are made when asked for, so a view formats only the
+// cells it shows; the report holds every row.
 struct FrequencyTable {
-    // The distinct values in natural order, then the Total row.
-    std::vector<FrequencyRow> rows;
+    std::vector<FrequencyEntry> entries;
+    long total = 0;
     std::string report;
+
+    std::size_t RowCount() const { return entries.size() + 1; }
+    // Columns: value, frequency, percent, cumulative percent.
+    std::string Cell(std::size_t row, int column) const;
 };
 
 // Groups the entries by their text (the same text counts once, whatever

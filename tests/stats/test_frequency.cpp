@@ -17,11 +17,17 @@ std::vector<stats::DataEntry> Entries(const std::vector<std::string>& texts)
 std::vector<std::string> Order(const std::vector<std::string>& texts)
 {
     std::vector<std::string> values;
-    for (const auto& row : stats::BuildFrequencyTable(Entries(texts)).rows)
-        values.push_back(row.value);
-    values.pop_back();  // Total
+    for (const auto& entry : stats::BuildFrequencyTable(Entries(texts)).entries)
+        values.push_back(entry.text);
     return values;
 }
+
+std::vector<std::string> Row(const stats::FrequencyTable& table, std::size_t row)
+{
+    return {table.Cell(row, 0), table.Cell(row, 1), table.Cell(row, 2), table.Cell(row, 3)};
+}
+
+using Texts = std::vector<std::string>;
 
 TEST(NaturalOrder, ComparesDigitRunsByTheirRule)
 {
@@ -53,27 +59,27 @@ TEST(FrequencyTable, RowsInNaturalOrder)
               (std::vector<std::string>{"1.05", "1.1", "1.5", "1.25", "1.125"}));
     EXPECT_EQ(Order({"7", "07", "007", "+4", "-4", "3"}),
               (std::vector<std::string>{"+4", "-4", "007", "07", "3", "7"}));
+    // Long texts (a spreadsheet's full precision) sort by the same rule.
+    EXPECT_EQ(Order({"123456789012345678901234.25", "3", "123456789012345678901234.5", "99999999999999999999999",
+                     "1.2345678901234567890123"}),
+              (std::vector<std::string>{"1.2345678901234567890123", "3", "99999999999999999999999",
+                                        "123456789012345678901234.5", "123456789012345678901234.25"}));
 }
 
 TEST(FrequencyTable, GroupsByTextAndFormatsPercentages)
 {
     const auto table = stats::BuildFrequencyTable(Entries({"5", "7", "5", "5.0"}));
-    ASSERT_EQ(table.rows.size(), 4u);
-    EXPECT_EQ(table.rows[0].value, "5");
-    EXPECT_EQ(table.rows[0].frequency, "2");
-    EXPECT_EQ(table.rows[0].percent, " 50.00");
-    EXPECT_EQ(table.rows[1].value, "5.0");
-    EXPECT_EQ(table.rows[1].cumulative, " 75.00");
-    EXPECT_EQ(table.rows[2].percent, " 25.00");
-    EXPECT_EQ(table.rows[2].cumulative, "100.00");
-    EXPECT_EQ(table.rows[3].value, "Total");
-    EXPECT_EQ(table.rows[3].frequency, "4");
+    ASSERT_EQ(table.RowCount(), 4u);
+    EXPECT_EQ(Row(table, 0), (Texts{"5", "2", " 50.00", " 50.00"}));
+    EXPECT_EQ(Row(table, 1), (Texts{"5.0", "1", " 25.00", " 75.00"}));
+    EXPECT_EQ(Row(table, 2), (Texts{"7", "1", " 25.00", "100.00"}));
+    EXPECT_EQ(Row(table, 3), (Texts{"Total", "4", "100.00", "100.00"}));
 
     const auto eighth = stats::BuildFrequencyTable(Entries({"1", "2", "2", "2", "2", "2", "2", "2"}));
-    EXPECT_EQ(eighth.rows[0].percent, " 12.50");
+    EXPECT_EQ(eighth.Cell(0, 2), " 12.50");
     const auto twentieth = stats::BuildFrequencyTable(Entries({"1", "2", "2", "2", "2", "2", "2", "2", "2", "2",
                                                                "2", "2", "2", "2", "2", "2", "2", "2", "2", "2"}));
-    EXPECT_EQ(twentieth.rows[0].percent, "  5.00");
+    EXPECT_EQ(twentieth.Cell(0, 2), "  5.00");
 }
 
 TEST(FrequencyTable, ReportByteForByte)
