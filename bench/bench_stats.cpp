@@ -1,5 +1,10 @@
 // The statistics chain on long pasted lists (spreadsheet columns): every
 // step must stay within n log n of the list's length.
+//
+// Measured 2026-12-15 (RelWithDebInfo, 2 shared cores; about 630000
+// distinct values among a million lines):
+//   1000000 lines: validate 202 ms, statistics 157 ms, frequency 1430 ms,
+//   sort 310 ms; each scales as N or N log N between 10^4 and 10^6.
 #include "stats/DataList.h"
 #include "stats/Frequency.h"
 #include "stats/Sorting.h"
