@@ -72,6 +72,22 @@ private:
     void BindStatistics();
     void ClearStatistics();
     void ResetFrequencyGrid();
+    void Memo1Change();
+    // Ctrl+A (without Shift and Alt) selects the whole list; a consumed key
+    // is set to 0.
+    void Memo1KeyDown(int& key, Qt::KeyboardModifiers shift);
+    bool ValidateDataList();
+    int CountValidItems();
+    void ComputeStatistics();
+    void BuildFrequencyTable();
+    void PrecisionComboBoxChange();
+    void btnCopyResultsToClipboardClick();
+    void BtnCopyFreqToClipClick();
+    void btnSortClick();
+    void SortDataList(bool ascending);
+    // Replaces the list's text `before` by `after`, touching only what differs.
+    void RewriteDataList(const QString& before, const QString& after);
+    class FrequencyGridModel* FrequencyGrid = nullptr;
 
     // ---- Sample size ----
     void BindSampleSize();

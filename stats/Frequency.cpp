@@ -1,0 +1,213 @@
+#include "stats/Frequency.h"
+
+#include "numeric/Numeric.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace stats {
+namespace {
+
+bool IsDigit(signed char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(signed char c) { return (c >= 9 && c <= 13) || c == 32; }
+signed char At(const char* s, std::size_t i) { return static_cast<signed char>(s[i]); }
+
+signed char Upper(signed char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<signed char>(c - 'a' + 'A') : c;
+}
+
+std::string Percent(long part, long total)
+{
+    using Extended = long double;
+    const double share = static_cast<double>(static_cast<Extended>(part) / static_cast<Extended>(total));
+    const double percent = static_cast<double>(static_cast<Extended>(share) * 100);
+    return numeric::Format("%6.2f", percent);
+}
+
+}  // namespace
+
+int CompareDigitRunsAsIntegers(const char* a, const char* b)
+{
+    int bias = 0;
+    for (std::size_t k = 0;; ++k) {
+        const signed char x = At(a, k), y = At(b, k);
+        const bool dx = IsDigit(x), dy = IsDigit(y);
+        if (!dx && !dy)
+            return bias;
+        if (!dx)
+            return -1;
+        if (!dy)
+            return +1;
+        if (x < y && bias == 0)
+            bias = -1;
+        else if (x > y && bias == 0)
+            bias = +1;
+    }
+}
+
+int CompareDigitRunsAsFractions(const char* a, const char* b)
+{
+    for (std::size_t k = 0;; ++k) {
+        const signed char x = At(a, k), y = At(b, k);
+        const bool dx = IsDigit(x), dy = IsDigit(y);
+        if (!dx && !dy)
+            return 0;
+        if (!dx)
+            return -1;
+        if (!dy)
+            return +1;
+        if (x < y)
+            return -1;
+        if (x > y)
+            return +1;
+    }
+}
+
+int CompareNaturalOrder(const char* a, const char* b, bool ignoreCase)
+{
+    std::size_t ai = 0, bi = 0;
+    for (;;) {
+        signed char ca = At(a, ai), cb = At(b, bi);
+        while (IsBlank(ca))
+            ca = At(a, ++ai);
+        while (IsBlank(cb))
+            cb = At(b, ++bi);
+        if (IsDigit(ca) && IsDigit(cb)) {
+            const int r = (ca == '0' || cb == '0') ? CompareDigitRunsAsFractions(a + ai, b + bi)
+                                                   : CompareDigitRunsAsIntegers(a + ai, b + bi);
+            if (r != 0)
+                return r;
+        }
+        if (ca == 0 && cb == 0)
+            return 0;
+        if (ignoreCase) {
+            ca = Upper(ca);
+            cb = Upper(cb);
+        }
+        if (ca < cb)
+            return -1;
+        if (ca > cb)
+            return +1;
+        ++ai;
+        ++bi;
+    }
+}
+
+void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last)
+{
+    if (first >= last || last >= entries.size())
+        return;
+    // A bottom-up merge sort of small keys: n log n comparisons, and it
+    // never reads outside the range whatever the comparison answers; ties
+    // keep their order. A key carries a short text itself, so comparisons
+    // run through memory in order instead of chasing every entry.
+    struct Key {
+        char text[24];
+        std::size_t entry;
+    };
+    const auto textOf = [&entries](const Key& k) {
+        return k.text[sizeof k.text - 1] == 0 ? k.text : entries[k.entry].text.c_str();
+    };
+    const std::size_t m = last - first + 1;
+    std::vector<Key> keys(m), buffer(m);
+    for (std::size_t k = 0; k < m; ++k) {
+        const std::string& text = entries[first + k].text;
+        Key& key = keys[k];
+        key.entry = first + k;
+        // Longer texts (or ones holding a zero byte) are read from the entry.
+        const bool inline_ = text.size() < sizeof key.text && text.find('\0') == std::string::npos;
+        std::memset(key.text, 0, sizeof key.text);
+        if (inline_)
+            std::memcpy(key.text, text.data(), text.size());
+        else
+            key.text[sizeof key.text - 1] = 1;
+    }
+    const auto before = [&textOf](const Key& x, const Key& y) {
+        return CompareNaturalOrder(textOf(x), textOf(y), false) < 0;
+    };
+    for (std::size_t width = 1; width < m; width *= 2) {
+        for (std::size_t lo = 0; lo < m; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, m), hi = std::min(lo + 2 * width, m);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[k++] = before(keys[j], keys[i]) ? keys[j++] : keys[i++];
+            while (i < mid)
+                buffer[k++] = keys[i++];
+            while (j < hi)
+                buffer[k++] = keys[j++];
+        }
+        keys.swap(buffer);
+    }
+    std::vector<FrequencyEntry> sorted;
+    sorted.reserve(m);
+    for (const Key& key : keys)
+        sorted.push_back(std::move(entries[key.entry]));
+    std::move(sorted.begin(), sorted.end(), entries.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
+{
+    std::vector<FrequencyEntry> groups;
+    groups.reserve(entries.size() / 4 + 16);
+    {
+        std::unordered_map<std::string_view, std::size_t> index;
+        index.reserve(entries.size());
+        for (const DataEntry& e : entries) {
+            const auto [it, inserted] = index.try_emplace(e.text, groups.size());
+            if (inserted)
+                groups.push_back({e.text, 1, 0});
+            else
+                ++groups[it->second].count;
+        }
+    }
+    if (!groups.empty())
+        SortFrequencyEntries(groups, 0, groups.size() - 1);
+
+    FrequencyTable table;
+    table.total = static_cast<long>(entries.size());
+    long cumulative = 0;
+    std::size_t reportSize = 64;
+    for (FrequencyEntry& g : groups) {
+        cumulative += g.count;
+        g.cumulative = cumulative;
+        reportSize += g.text.size() + 32;
+    }
+    table.entries = std::move(groups);
+
+    std::string& report = table.report;
+    report.reserve(reportSize);
+    report = "Value\tFrequency\tPercent\tCumulative Percent\n";
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (column > 0)
+                report += '\t';
+            report += table.Cell(row, column);
+        }
+        report += '\n';
+    }
+    return table;
+}
+
+std::string FrequencyTable::Cell(std::size_t row, int column) const
+{
+    if (row >= entries.size()) {
+        // The Total row; its percentages are fixed texts.
+        switch (column) {
+        case 0: return "Total";
+        case 1: return numeric::Format("%ld", total);
+        default: return "100.00";
+        }
+    }
+    const FrequencyEntry& e = entries[row];
+    switch (column) {
+    case 0: return e.text;
+    case 1: return numeric::Format("%ld", e.count);
+    case 2: return Percent(e.count, total);
+    default: return Percent(e.cumulative, total);
+    }
+}
+
+}  // namespace stats

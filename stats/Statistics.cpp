@@ -1,0 +1,242 @@
+#include "stats/Statistics.h"
+
+#include "numeric/FloatingPoint.h"
+#include "numeric/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace stats {
+namespace {
+
+using Extended = long double;
+
+// Rounds an extended intermediate to the stored double and checks it.
+double Store(Extended x)
+{
+    const double stored = static_cast<double>(x);
+    numeric::CheckFloatingPoint();
+    return stored;
+}
+
+// True when x is a whole number within the signed 32-bit range.
+bool IsWhole(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return false;
+    return static_cast<double>(static_cast<std::int32_t>(x)) == x;
+}
+
+std::string Fix(double x, int precision)
+{
+    return numeric::Format("%.*lf", precision, x);
+}
+
+std::string FixTrim(double x, int precision)
+{
+    std::string text = Fix(x, precision);
+    numeric::TrimTrailingZeros(text);
+    return text;
+}
+
+std::string SixTrim(double x)
+{
+    std::string text = numeric::Format("%lf", x);
+    numeric::TrimTrailingZeros(text);
+    return text;
+}
+
+std::string WholeOr(double x, std::string (*other)(double, int), int precision)
+{
+    if (IsWhole(x))
+        return numeric::Format("%ld", static_cast<long>(static_cast<std::int32_t>(x)));
+    return other(x, precision);
+}
+
+std::string WholeOrSixTrim(double x)
+{
+    return WholeOr(x, [](double v, int) { return SixTrim(v); }, 0);
+}
+
+// Negative zero and tiny negative rounding residues are rooted as positive;
+// anything clearly negative (or not a number) fails the guard.
+bool RootGuard(double& q)
+{
+    if (q == 0) {
+        q = 0.0;
+        return true;
+    }
+    if (q < 0 && q > -0.001) {
+        q = -q;
+        return true;
+    }
+    if (q > 0)
+        return true;
+    q = 0.001;
+    return false;
+}
+
+}  // namespace
+
+void SortValues(std::vector<double>& values, bool ascending)
+{
+    if (ascending)
+        std::sort(values.begin(), values.end());
+    else
+        std::sort(values.begin(), values.end(), std::greater<double>());
+}
+
+void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
+                       StatisticsTexts& out)
+{
+    const std::size_t n = entries.size();
+    out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
+    if (n == 0)
+        return;
+    const Extended N = static_cast<Extended>(n);
+
+    // The sum runs in list order.
+    std::vector<double> a;
+    a.reserve(n);
+    double sum = 0;
+    for (const DataEntry& e : entries) {
+        a.push_back(e.value);
+        sum = Store(static_cast<Extended>(sum) + e.value);
+    }
+    out.sum = numeric::FormatGeneral(sum, decimalSeparator);
+
+    const double mean = Store(sum / N);
+    out.mean = FixTrim(mean, precision);
+
+    SortValues(a, true);
+
+    const double median = n % 2 == 1 ? a[n / 2]
+                                     : Store((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
+    out.median = IsWhole(median) ? numeric::Format("%.0lf", median) : SixTrim(median);
+
+    // The first line holding an extreme value gives its text, as typed.
+    const DataEntry* minimum = &entries.front();
+    const DataEntry* maximum = &entries.front();
+    for (std::size_t i = 1; i < n; ++i) {
+        const DataEntry& e = entries[i];
+        if (e.value < minimum->value)
+            minimum = &e;
+        if (e.value > maximum->value)
+            maximum = &e;
+    }
+    out.minimum = minimum->text;
+    out.maximum = maximum->text;
+
+    double q1 = 0, q3 = 0;
+    if ((n - 1) % 4 == 0) {
+        q1 = a[(n - 1) / 4];
+        q3 = a[3 * ((n - 1) / 4)];
+    } else {
+        // For two or three values the usual pair would start before a[0];
+        // mirroring the third quartile's rule, the first two values are
+        // averaged instead.
+        const std::size_t k = n / 4 == 0 ? 1 : n / 4;
+        q1 = Store((static_cast<Extended>(a[k - 1]) + a[k]) * 0.5L);
+        const std::size_t j = static_cast<std::size_t>(static_cast<double>(N * 0.75L));
+        q3 = Store((static_cast<Extended>(a[j - 1]) + a[j]) * 0.5L);
+    }
+    out.firstQuartile = WholeOrSixTrim(q1);
+    out.thirdQuartile = WholeOrSixTrim(q3);
+
+    // A mode needs one run strictly longer than every other run.
+    std::size_t best = 0, tied = 0, run = 1, distinct = 0;
+    double mode = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && a[i] == a[i + 1]) {
+            ++run;
+            continue;
+        }
+        ++distinct;
+        if (run > best && run > tied) {
+            mode = a[i];
+            best = run;
+        } else if (run == best) {
+            tied = best;
+        }
+        run = 1;
+    }
+    out.mode = tied < best ? WholeOr(mode, FixTrim, precision) : "None";
+    out.numberOfValues = numeric::Format("%ld", static_cast<long>(distinct));
+
+    double sd = 0;
+    if (n <= 1) {
+        out.standardDeviation = "None";
+        out.standardError = "None";
+    } else {
+        double ss = 0;
+        for (double x : a) {
+            const Extended d = static_cast<Extended>(x) - mean;
+            ss = Store(ss + d * d);
+        }
+        const double variance = Store(ss / (N - 1));
+        sd = Store(std::sqrt(static_cast<Extended>(variance)));
+        const double se = Store(sd / std::sqrt(N));
+        out.standardDeviation = Fix(sd, precision);
+        out.standardError = Fix(se, precision);
+    }
+
+    double m3 = 0, m4 = 0;
+    for (double x : a) {
+        const double d = Store(static_cast<Extended>(x) - mean);
+        const Extended dd = static_cast<Extended>(d) * d;
+        m3 = Store(m3 + dd * d);
+        m4 = Store(m4 + dd * dd);
+    }
+    double skewness = 0;
+    if (n >= 3 && sd != 0) {
+        const Extended s = sd;
+        skewness = Store(m3 / (s * s * s));
+        skewness = Store(N / ((N - 1) * (N - 2)) * skewness);
+    }
+    double kurtosis = 0;
+    if (n >= 4 && sd != 0) {
+        const Extended s = sd;
+        kurtosis = Store(m4 / (s * s * s * s));
+        kurtosis = Store(((N + 1) * N) / ((N - 1) * (N - 2) * (N - 3)) * kurtosis);
+        kurtosis = Store(kurtosis - ((N - 1) * (N - 1) * 3) / ((N - 2) * (N - 3)));
+    }
+    out.skewness = Fix(skewness, precision);
+    out.kurtosis = Fix(kurtosis, precision);
+
+    double ses = 0;
+    bool sesOk = true;
+    const double dSes = Store((N - 2) * (N + 1) * (N + 3));
+    if (dSes != 0) {
+        double q = Store((6 * N * (N - 1)) / dSes);
+        sesOk = RootGuard(q);
+        ses = Store(std::sqrt(static_cast<Extended>(q)));
+    }
+    out.skewnessStdErr = sesOk ? Fix(ses, precision) : "internal error";
+
+    double sek = 0;
+    bool sekOk = true;
+    const double dSek = Store((N - 3) * (N + 5));
+    if (dSek != 0) {
+        const Extended s = ses;
+        double q = Store(((N * N - 1) * 4 * (s * s)) / dSek);
+        sekOk = RootGuard(q);
+        sek = Store(std::sqrt(static_cast<Extended>(q)));
+    }
+    out.kurtosisStdErr = sekOk ? Fix(sek, precision) : "internal error";
+}
+
+std::string BuildStatisticsReport(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    std::string report;
+    for (const auto& [caption, text] : rows) {
+        report += caption;
+        report += '\t';
+        report += text;
+        report += '\n';
+    }
+    return report;
+}
+
+}  // namespace stats

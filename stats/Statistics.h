@@ -1,0 +1,49 @@
+// The sixteen descriptive statistics of the valid data lines, as the texts
+// the statistics page shows.
+#pragma once
+
+#include "stats/DataList.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace stats {
+
+struct StatisticsTexts {
+    std::string numberOfItems;
+    std::string sum;
+    std::string mean;
+    std::string median;
+    std::string minimum;
+    std::string maximum;
+    std::string firstQuartile;
+    std::string thirdQuartile;
+    std::string mode;
+    std::string numberOfValues;
+    std::string standardDeviation;
+    std::string standardError;
+    std::string skewness;
+    std::string kurtosis;
+    std::string skewnessStdErr;
+    std::string kurtosisStdErr;
+};
+
+// Sorts values in place, ascending or descending.
+void SortValues(std::vector<double>& values, bool ascending);
+
+// Fills `out` step by step from the entries (valid data lines in list
+// order). Intermediates are carried in 80-bit extended precision and each
+// named quantity is rounded to a double when stored; a floating-point fault
+// at a stored quantity throws numeric::FloatingPointError, leaving the texts
+// of the steps before it in `out`. `precision` is the number of decimals
+// of the fixed outputs (0 to 8); `decimalSeparator` is used by the sum.
+// With no entries only the count is written.
+void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
+                       StatisticsTexts& out);
+
+// The statistics report: one line per (caption, text) pair, each made of
+// the caption, a tab, the text and a line feed.
+std::string BuildStatisticsReport(const std::vector<std::pair<std::string, std::string>>& rows);
+
+}  // namespace stats

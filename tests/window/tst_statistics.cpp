@@ -1,0 +1,537 @@
+// The statistics and frequency tab driven as a user would: typing and
+// pasting into the data list, choosing the precision, copying reports,
+// sorting; checked through the fields, the grid, the clipboard and the
+// message boxes.
+#include "Harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTextCursor>
+
+using harness::OpenWindow;
+using harness::TextOf;
+
+namespace {
+
+const QString kInvalidMessage = QStringLiteral(
+    "One or more invalid values were detected among the data. These values have been marked and are being "
+    "ignored during computation.");
+
+// The output fields in the order of the statistics report.
+const QStringList kFields = {"editSum", "editNumberOfItems", "editNumberOfValues", "editMean",
+                             "editStandardDeviation", "editStandardError", "edit1stQuartile", "editMedian",
+                             "edit3rdQuartile", "editMinimum", "editMaximum", "editMode", "editSkewness",
+                             "editSkewnessStdErr", "editKurtosis", "editKurtosisStdErr"};
+
+QPlainTextEdit* Memo(QWidget* w) { return harness::Find<QPlainTextEdit>(w, "Memo1"); }
+QString Field(QWidget* w, const QString& name) { return TextOf(harness::Find<QLineEdit>(w, name)); }
+
+QStringList Fields(QWidget* w)
+{
+    QStringList texts;
+    for (const QString& name : kFields)
+        texts << Field(w, name);
+    return texts;
+}
+
+void SelectPrecision(QWidget* w, int precision)
+{
+    auto* combo = harness::Find<QComboBox>(w, "PrecisionComboBox");
+    harness::Reveal(combo);
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < precision; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// The grid as the user sees it: row 0 is the header.
+QList<QStringList> Grid(QWidget* w)
+{
+    auto* model = harness::Find<QTableView>(w, "StringGrid1")->model();
+    QList<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < model->columnCount(); ++c)
+        header << model->headerData(c, Qt::Horizontal).toString();
+    rows << header;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->data(model->index(r, c)).toString();
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList ReferenceValues(const QString& name)
+{
+    QFile file(qEnvironmentVariable("PQT_TEST_DATA") + "/nist/" + name + ".dat");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
+    const qsizetype start = lines.indexOf(QRegularExpression("^-----.*")) + 1;
+    QStringList values = lines.mid(start);
+    values.removeAll(QString());
+    return values;
+}
+
+// Records, the moment a message box appears, what the window then shows.
+class BoxWitness : public QObject {
+public:
+    BoxWitness(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~BoxWitness() override { qApp->removeEventFilter(this); }
+    QStringList memoTexts, itemCounts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            memoTexts << TextOf(Memo(window_));
+            itemCounts << Field(window_, "editNumberOfItems") + "|" + Field(window_, "editSum");
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+class StatisticsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsAreAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("memo") << "Memo1" << "GroupBox1" << QRect(12, 26, 215, 442) << "";
+        QTest::newRow("sort") << "btnSort" << "GroupBox1" << QRect(12, 478, 215, 25) << "Sort Ascending / Descending";
+        const struct {
+            const char* edit;
+            int x, y;
+            const char* label;
+            const char* caption;
+            QRect place;
+        } rows[] = {
+            {"editSum", 160, 41, "LblSum", "Sum:", {113, 44, 34, 16}},
+            {"editNumberOfItems", 160, 88, "LblNoOfItems", "Number of items:", {37, 91, 113, 16}},
+            {"editMean", 160, 135, "LblMean", "Mean:", {109, 138, 41, 16}},
+            {"editStandardDeviation", 160, 182, "LblStdDev", "Standard deviation:", {19, 185, 131, 16}},
+            {"editStandardError", 160, 229, "LblStdErr", "Standard error:", {51, 232, 102, 16}},
+            {"edit1stQuartile", 160, 276, "Lbl1stQuartile", "1st Quartile:", {67, 279, 83, 16}},
+            {"editMedian", 160, 323, "LblMedian", "Median:", {98, 326, 52, 16}},
+            {"edit3rdQuartile", 160, 370, "Lbl3rdQuartile", "3rd Quartile:", {70, 373, 83, 16}},
+            {"editNumberOfValues", 417, 41, "LblNoOfDistinctValues", "Number of distinct values:", {305, 36, 102, 32}},
+            {"editMinimum", 417, 88, "LblMinimum", "Minimum:", {346, 91, 61, 16}},
+            {"editMaximum", 417, 135, "LblMaximum", "Maximum:", {346, 138, 65, 16}},
+            {"editMode", 417, 182, "LblMode", "Mode:", {370, 185, 41, 16}},
+            {"editSkewness", 417, 229, "LblSkewness", "Skewness:", {336, 232, 71, 16}},
+            {"editSkewnessStdErr", 417, 276, "LblSkewnessStdErr", "Skewness standard error:", {311, 270, 100, 32}},
+            {"editKurtosis", 417, 323, "LblKurtosis", "Kurtosis:", {349, 326, 58, 16}},
+            {"editKurtosisStdErr", 417, 370, "LblKurtosisStdErr", "Kurtosis standard error:", {309, 364, 100, 32}},
+        };
+        for (const auto& r : rows) {
+            QTest::newRow(r.edit) << r.edit << "TabSheet11" << QRect(r.x, r.y, 114, 24) << "";
+            QTest::newRow(r.label) << r.label << "TabSheet11" << r.place << r.caption;
+        }
+        QTest::newRow("precision label") << "Label110" << "TabSheet11" << QRect(116, 440, 58, 16) << "Precision";
+        QTest::newRow("precision") << "PrecisionComboBox" << "TabSheet11" << QRect(182, 437, 44, 24) << "3";
+        QTest::newRow("copy statistics") << "btnCopyResultsToClipboard" << "TabSheet11" << QRect(263, 437, 268, 25)
+                                         << "Copy Statistics Report to Clipboard";
+        QTest::newRow("grid") << "StringGrid1" << "TabSheet12" << QRect(24, 16, 528, 416) << "";
+        QTest::newRow("copy frequency") << "BtnCopyFreqToClip" << "TabSheet12" << QRect(278, 443, 274, 25)
+                                        << "Copy Frequency Report to Clipboard";
+    }
+    void controlsAreAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        auto w = OpenWindow();
+        QWidget* control = harness::Find<QWidget>(w.get(), name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), place);
+        QCOMPARE(TextOf(control), caption);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QVERIFY(edit->isReadOnly());
+            QVERIFY(edit->alignment() & Qt::AlignRight);
+            QCOMPARE(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Button));
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(bool(label->alignment() & Qt::AlignRight), name != "Label110");
+            QCOMPARE(label->wordWrap(), place.height() == 32);
+        }
+    }
+
+    void startsEmpty()
+    {
+        auto w = OpenWindow();
+        QCOMPARE(Fields(w.get()), QStringList(16, QString()));
+        QVERIFY(!FIND(QPushButton, w.get(), "btnSort")->isEnabled());
+        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        auto* combo = FIND(QComboBox, w.get(), "PrecisionComboBox");
+        QCOMPARE(combo->count(), 9);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(combo->itemText(i), QString::number(i));
+        QVERIFY(!combo->isEditable());
+        QCOMPARE(combo->maxVisibleItems(), 9);
+        QCOMPARE(Grid(w.get()), (QList<QStringList>{{"", "", "", ""}, {"", "", "", ""}}));
+        auto* grid = FIND(QTableView, w.get(), "StringGrid1");
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid->columnWidth(c), (QList<int>{101, 96, 86, 212}[c]));
+        QVERIFY(grid->verticalHeader()->isHidden());
+        QCOMPARE(Memo(w.get())->lineWrapMode(), QPlainTextEdit::NoWrap);
+        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+    }
+
+    void countFollowsTyping()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Type(memo, "12");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "1");
+        harness::Type(memo, "\n");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "1");
+        harness::Type(memo, "7");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "2");
+        QCOMPARE(TextOf(memo), "12\n7");
+        // A blank line vanishes the moment it is made; blanks around a value stay.
+        harness::Type(memo, "\n ");
+        QCOMPARE(TextOf(memo), "12\n7\n");
+        harness::Type(memo, "  3  ");
+        QCOMPARE(TextOf(memo), "12\n7\n3  ");
+        QCOMPARE(Field(w.get(), "editSum"), "22");
+        // Deleting every value leaves only the count.
+        harness::Clear(memo);
+        QStringList onlyCount(16);
+        onlyCount[1] = "0";
+        QCOMPARE(Fields(w.get()), onlyCount);
+        QVERIFY(!FIND(QPushButton, w.get(), "btnSort")->isEnabled());
+        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    void fieldsOfExampleLists_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("small p3") << "1\n2\n2\n3\n4" << 3
+            << QStringList{"12", "5", "4", "2.4", "1.140", "0.510", "2", "2", "3", "1", "4", "2",
+                           "0.405", "0.913", "-0.178", "2.000"};
+        QTest::newRow("small p0") << "1\n2\n2\n3\n4" << 0
+            << QStringList{"12", "5", "4", "2", "1", "1", "2", "2", "3", "1", "4", "2", "0", "1", "-0", "2"};
+        QTest::newRow("small p8") << "1\n2\n2\n3\n4" << 8
+            << QStringList{"12", "5", "4", "2.4", "1.14017543", "0.50990195", "2", "2", "3", "1", "4", "2",
+                           "0.40479601", "0.91287093", "-0.17751479", "2.00000000"};
+        QTest::newRow("one to seven") << "1\n2\n3\n4\n5\n6\n7" << 3
+            << QStringList{"28", "7", "7", "4.0", "2.160", "0.816", "1.5", "4", "5.5", "1", "7", "None",
+                           "0.000", "0.794", "-1.200", "1.587"};
+        QTest::newRow("eight p8") << "4\n8\n15\n16\n23\n42\n8\n2" << 8
+            << QStringList{"118", "8", "7", "14.75", "12.99175563", "4.59327925", "6", "11.5", "19.5", "2", "42",
+                           "8", "1.46523470", "0.75210143", "2.32053382", "1.48088048"};
+        QTest::newRow("single") << "7" << 3
+            << QStringList{"7", "1", "1", "7.0", "None", "None", "7", "7", "7", "7", "7", "7",
+                           "0.000", "0.000", "0.000", "0.000"};
+        QTest::newRow("constant") << "5\n5\n5\n5\n5" << 3
+            << QStringList{"25", "5", "1", "5.0", "0.000", "0.000", "5", "5", "5", "5", "5", "5",
+                           "0.000", "0.913", "0.000", "2.000"};
+        QTest::newRow("lone minus") << "10\n-\n20" << 3
+            << QStringList{"30", "3", "3", "10.0", "10.000", "5.774", "5", "10", "15", "-", "20", "None",
+                           "0.000", "1.225", "0.000", "0.000"};
+        QTest::newRow("typed extremes") << "1.50\n3\n1.5\n+3" << 0
+            << QStringList{"9", "4", "2", "2", "1", "0", "1.5", "2.25", "3", "1.50", "3", "None",
+                           "0", "1", "-6", "3"};
+    }
+    void fieldsOfExampleLists()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, precision);
+        QFETCH(QStringList, fields);
+        auto w = OpenWindow();
+        SelectPrecision(w.get(), precision);
+        QCOMPARE(TextOf(FIND(QComboBox, w.get(), "PrecisionComboBox")), QString::number(precision));
+        harness::Paste(Memo(w.get()), list);
+        QCOMPARE(Fields(w.get()), fields);
+        QVERIFY(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        QCOMPARE(FIND(QPushButton, w.get(), "btnSort")->isEnabled(), fields[1] != "1");
+    }
+
+    void precisionReformatsWithoutClearing()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "2.5\n3");
+        QCOMPARE(Field(w.get(), "editMean"), "2.75");
+        SelectPrecision(w.get(), 0);
+        QCOMPARE(Field(w.get(), "editMean"), "3");
+        QCOMPARE(Field(w.get(), "editStandardDeviation"), "0");
+        SelectPrecision(w.get(), 8);
+        QCOMPARE(Field(w.get(), "editStandardDeviation"), "0.35355339");
+        QCOMPARE(Field(w.get(), "editMean"), "2.75");
+    }
+
+    void statisticsReportByteForByte()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "1\n2\n2\n3\n4\n");
+        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 "Sum:\t12\nNumber of items:\t5\nNumber of distinct values:\t4\nMean:\t2.4\n"
+                 "Standard deviation:\t1.140\nStandard error:\t0.510\n1st Quartile:\t2\nMedian:\t2\n"
+                 "3rd Quartile:\t3\nMinimum:\t1\nMaximum:\t4\nMode:\t2\nSkewness:\t0.405\n"
+                 "Skewness standard error:\t0.913\nKurtosis:\t-0.178\nKurtosis standard error:\t2.000\n");
+        SelectPrecision(w.get(), 1);
+        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        QCOMPARE(QApplication::clipboard()->text().split('\n')[4], "Standard deviation:\t1.1");
+
+        harness::Clear(Memo(w.get()));
+        harness::Type(Memo(w.get()), "7");
+        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines[4], "Standard deviation:\tNone");
+        QCOMPARE(lines[5], "Standard error:\tNone");
+    }
+
+    void frequencyGridAndReport()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "5\n 5 \n7\n5.0\n* x\n5");
+        QCOMPARE(Grid(w.get()), (QList<QStringList>{{" Value", " Frequency", " Percent", " Cumulative Percent"},
+                                                    {"5", "3", " 60.00", " 60.00"},
+                                                    {"5.0", "1", " 20.00", " 80.00"},
+                                                    {"7", "1", " 20.00", "100.00"},
+                                                    {"Total", "5", "100.00", "100.00"}}));
+        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 "Value\tFrequency\tPercent\tCumulative Percent\n5\t3\t 60.00\t 60.00\n"
+                 "5.0\t1\t 20.00\t 80.00\n7\t1\t 20.00\t100.00\nTotal\t5\t100.00\t100.00\n");
+
+        harness::Clear(Memo(w.get()));
+        harness::Paste(Memo(w.get()), "-1\n-10\n-2\n0\n1\n-0.5\n1.5\n1.25\n1.125\n1.05\n1.1\n10\n9\n100\n2");
+        QStringList order;
+        for (const QStringList& row : Grid(w.get()).mid(1))
+            order << row[0];
+        QCOMPARE(order, (QStringList{"-0.5", "-1", "-2", "-10", "0", "1", "1.05", "1.1", "1.5", "1.25", "1.125",
+                                     "2", "9", "10", "100", "Total"}));
+
+        // Nothing valid left: header, then the Total row.
+        harness::Clear(Memo(w.get()));
+        QCOMPARE(Grid(w.get()), (QList<QStringList>{{" Value", " Frequency", " Percent", " Cumulative Percent"},
+                                                    {"Total", "0", "100.00", "100.00"}}));
+        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 "Value\tFrequency\tPercent\tCumulative Percent\nTotal\t0\t100.00\t100.00\n");
+    }
+
+    void invalidLinesAreMarkedWithOneMessage()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        BoxWitness witness(w.get());
+        harness::Paste(memo, "1\nabc\n2\n1,5\n3\n1e3\n4\n$5\n5\n6");
+        QCOMPARE(TextOf(memo), "1\n* abc\n2\n* 1,5\n3\n* 1e3\n4\n* $5\n5\n6");
+        const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].caption, "Error");
+        QCOMPARE(boxes[0].text, kInvalidMessage);
+        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // When the box appeared the marks were in the list and no result was shown.
+        QCOMPARE(witness.memoTexts, QStringList{TextOf(memo)});
+        QCOMPARE(witness.itemCounts, QStringList{"|"});
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "6");
+
+        // Marked lines are not marked again; a user's own mark counts as one.
+        harness::Type(memo, "\n*5\n-");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "7");
+    }
+
+    void removingAMarkRevalidates()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Paste(memo, "12x");
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        QCOMPARE(TextOf(memo), "* 12x");
+        // Delete the mark: the line still is no number and is marked again.
+        const auto selectAndDelete = [memo](int from, int to) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            memo->setTextCursor(c);
+            QTest::keyClick(memo, Qt::Key_Delete);
+        };
+        selectAndDelete(0, 2);
+        QCOMPARE(TextOf(memo), "* 12x");
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        // Drop the x (still marked), then the mark: the line counts at once.
+        selectAndDelete(4, 5);
+        QCOMPARE(TextOf(memo), "* 12");
+        selectAndDelete(0, 2);
+        QCOMPARE(TextOf(memo), "12");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "1");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    void markKeepsTheLinesOwnCharacters()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), QStringLiteral("  Größe 5 €  \n3"));
+        QCOMPARE(TextOf(Memo(w.get())), QStringLiteral("* Größe 5 €\n3"));
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+    }
+
+    void tabbedRowsAreSplit()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Paste(memo, "3\t4\t\t5");
+        QCOMPARE(TextOf(memo), "3\n4\n5");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        harness::Clear(memo);
+        harness::Paste(memo, "3\tx");
+        QCOMPARE(TextOf(memo), "3\n* x");
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        // A tab typed between two values splits the line as well.
+        harness::Clear(memo);
+        harness::Type(memo, "1 \t 2");
+        QCOMPARE(TextOf(memo), "1 \n 2");
+        QCOMPARE(Field(w.get(), "editSum"), "3");
+    }
+
+    void windowsLineBreaksArePlainLineBreaks()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "1\r\n2\r\n\r\n3\r\n");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
+        QCOMPARE(Field(w.get(), "editSum"), "6");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        QVERIFY(!TextOf(Memo(w.get())).contains("\n\n"));
+    }
+
+    void ctrlASelectsAllOnlyWithoutShiftAndAlt()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Type(memo, "1\n2\n3");
+        // With Ctrl held the keyboard sends the control character, not a letter.
+        const QString ctrlA(QChar(1));
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!memo->textCursor().hasSelection());
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!memo->textCursor().hasSelection());
+        QCOMPARE(TextOf(memo), "1\n2\n3");
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier);
+        QCOMPARE(memo->textCursor().selectedText().size(), 5);
+    }
+
+    void sortAlternatesDirection()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        auto* sort = FIND(QPushButton, w.get(), "btnSort");
+        harness::Paste(memo, "3\n1\n2");
+        QSignalSpy changes(memo, &QPlainTextEdit::textChanged);
+        harness::Click(sort);
+        QCOMPARE(TextOf(memo), "1\n2\n3");
+        QCOMPARE(changes.count(), 1);
+        harness::Click(sort);
+        QCOMPARE(TextOf(memo), "3\n2\n1");
+        harness::Click(sort);
+        QCOMPARE(TextOf(memo), "1\n2\n3");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    void sortNormalisesWithoutChangingValues()
+    {
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Paste(memo, "2.50\n007\n-1.0\n 3 \n+4\n0.1234567\n0.0000001\n12345678901\n-2147483648\nabc\n*9\n -\n");
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        // A user's own mark after a blank is a marked line too.
+        QTextCursor c = memo->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.insertText(" *5");
+        harness::Click(FIND(QPushButton, w.get(), "btnSort"));
+        QCOMPARE(TextOf(memo), "-2147483648\n-1\n0\n0.0000001\n0.1234567\n2.5\n3\n4\n7\n12345678901.0");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        // The results describe the sorted list.
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "10");
+        QCOMPARE(Field(w.get(), "editMinimum"), "-2147483648");
+        QCOMPARE(Field(w.get(), "editMaximum"), "12345678901.0");
+        QCOMPARE(Grid(w.get()).size(), 12);
+        QCOMPARE(Grid(w.get())[1][0], "-1");
+    }
+
+    void overflowShowsTheErrorBoxAndKeepsEarlierResults()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "1\n2");
+        harness::Paste(Memo(w.get()), "\n1" + QString(100, '0'));
+        const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "Floating point overflow.");
+        QCOMPARE(boxes[0].caption, "Pelmora Quick Significance Test");
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
+        QCOMPARE(Field(w.get(), "editMode"), "None");
+        QCOMPARE(Field(w.get(), "editSkewness"), "");
+        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        // The frequency table still describes the list before the change.
+        QCOMPARE(Grid(w.get()).last(), (QStringList{"Total", "2", "100.00", "100.00"}));
+    }
+
+    // The certified mean and standard deviation of the reference data sets,
+    // pasted at eight decimals.
+    void referenceDataSets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mean");
+        QTest::addColumn<QString>("sd");
+        QTest::newRow("PiDigits") << "PiDigits" << "4.5348" << "2.86733906";
+        QTest::newRow("Lottery") << "Lottery" << "518.9587156" << "291.69972747";
+        QTest::newRow("Lew") << "Lew" << "-177.435" << "277.33216804";
+        QTest::newRow("Mavro") << "Mavro" << "2.001856" << "0.00042912";
+        QTest::newRow("Michelso") << "Michelso" << "299.8524" << "0.07901055";
+        QTest::newRow("NumAcc1") << "NumAcc1" << "10000002.0" << "1.00000000";
+        QTest::newRow("NumAcc2") << "NumAcc2" << "1.2" << "0.10000000";
+        QTest::newRow("NumAcc3") << "NumAcc3" << "1000000.2" << "0.10000000";
+        // Certified 10000000.2: the list-order sum of 1001 values near 1e7 in
+        // doubles (ulp 2e-6 at 1e10) drifts, so the mean cannot be carried.
+        QTest::newRow("NumAcc4") << "NumAcc4" << "10000000.2000001" << "0.10000000";
+    }
+    void referenceDataSets()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mean);
+        QFETCH(QString, sd);
+        const QStringList values = ReferenceValues(name);
+        QVERIFY(!values.isEmpty());
+        auto w = OpenWindow();
+        SelectPrecision(w.get(), 8);
+        harness::Paste(Memo(w.get()), values.join('\n'));
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), QString::number(values.size()));
+        QCOMPARE(Field(w.get(), "editMean"), mean);
+        QCOMPARE(Field(w.get(), "editStandardDeviation"), sd);
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(StatisticsTest)
+#include "tst_statistics.moc"
