@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 TDuzurIzevoForm* DuzurIzevoForm = nullptr;
 
 TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
@@ -110,5 +112,20 @@ void TDuzurIzevoForm::ApplyDesignFonts()
         if (bold.isValid())
             f.setBold(bold.toBool());
         w->setFont(f);
+    }
+
+    // The places were laid out for the original face; where the substitute
+    // is a little wider, narrow a one-line label's letter spacing rather
+    // than clip its first or last letter.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->text().isEmpty())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        const int room = label->contentsRect().width();
+        if (needed <= room)
+            continue;
+        QFont f = label->font();
+        f.setLetterSpacing(QFont::PercentageSpacing, std::max(90.0, 100.0 * room / needed));
+        label->setFont(f);
     }
 }
