@@ -72,7 +72,7 @@ QList<QStringList> Grid(QWidget* w)
 
 QStringList ReferenceValues(const QString& name)
 {
-    QFile file(qEnvironmentVariable("PQT_TEST_DATA") + "/nist/" + name + ".dat");
+    QFile file(QStringLiteral(PQT_TEST_DATA "/nist/") + name + ".dat");
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
