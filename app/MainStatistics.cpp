@@ -5,12 +5,15 @@
 #include "app/Platform.h"
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
+#include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
 #include "stats/Sorting.h"
 #include "stats/Statistics.h"
 #include "ui_Main.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QTextBlock>
 #include <algorithm>
 #include <functional>
 #include <QComboBox>
@@ -31,10 +34,7 @@ class FrequencyGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(blank_ ? 1 : table_.RowCount());
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -43,7 +43,8 @@ public:
             return {};
         if (blank_)
             return QString();
-        return QString::fromStdString(table_.Cell(static_cast<std::size_t>(index.row()), index.column()));
+        const auto row = static_cast<std::size_t>(index.row());
+        return QString::fromStdString(live_ ? live_->Cell(row, index.column()) : table_.Cell(row, index.column()));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -58,7 +59,9 @@ public:
     {
         beginResetModel();
         blank_ = true;
+        live_ = nullptr;
         table_ = {};
+        rows_ = 1;
         endResetModel();
     }
 
@@ -67,8 +70,48 @@ public:
         beginResetModel();
         table_ = std::move(table);
         table_.report.clear();
+        live_ = nullptr;
         blank_ = false;
+        rows_ = static_cast<int>(table_.RowCount());
         endResetModel();
+        ShowHeader();
+    }
+
+    // Shows the live table; only the rows that came or went are announced
+    // when the view already shows it, so a view keeps its place and formats
+    // only the cells it shows.
+    void ShowLive(const stats::DataListIndex& index, const stats::DataListIndex::RowChanges& changes)
+    {
+        if (live_ != &index || blank_ || changes.reset) {
+            beginResetModel();
+            table_ = {};
+            live_ = &index;
+            blank_ = false;
+            rows_ = static_cast<int>(index.GroupCount() + 1);
+            endResetModel();
+            ShowHeader();
+            return;
+        }
+        for (auto it = changes.removed.rbegin(); it != changes.removed.rend(); ++it) {
+            beginRemoveRows({}, static_cast<int>(*it), static_cast<int>(*it));
+            --rows_;
+            endRemoveRows();
+        }
+        for (std::size_t row : changes.inserted) {
+            beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
+            ++rows_;
+            endInsertRows();
+        }
+        // Counts, percentages and the Total row may all have moved; the view
+        // repaints what it shows.
+        emit dataChanged(this->index(0, 0), this->index(rows_ - 1, 3));
+    }
+
+    bool ShowsLive() const { return live_ != nullptr; }
+
+private:
+    void ShowHeader()
+    {
         const QString header[4] = {QStringLiteral(" Value"), QStringLiteral(" Frequency"),
                                    QStringLiteral(" Percent"), QStringLiteral(" Cumulative Percent")};
         for (int c = 0; c < 4; ++c)
@@ -76,11 +119,42 @@ public:
         emit headerDataChanged(Qt::Horizontal, 0, 3);
     }
 
-private:
     stats::FrequencyTable table_;
+    const stats::DataListIndex* live_ = nullptr;
+    int rows_ = 1;
     bool blank_ = true;
     // Blank until the first build.
     QString header_[4] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+};
+
+// What the window keeps between changes of the data list so that a change
+// costs in proportion to the lines it touched: the index of the validated
+// lines, and which blocks of the text box changed since it was last synced.
+// The list keeps one line per block; a text ending in a line break has one
+// more, empty, block.
+struct DataListState {
+    stats::DataListIndex index{"* "};
+    // The text ends with a line break (its last block is empty, not a line).
+    bool finalLineBreak = false;
+    // Blocks at either end untouched since the last sync.
+    bool dirty = false;
+    int head = 0;
+    int tail = 0;
+    // The program is rewriting the list and keeps the index itself.
+    bool ownRewrite = false;
+    // Row changes of the frequency table not yet shown.
+    stats::DataListIndex::RowChanges rows;
+    bool rowsPending = false;
+    // The frequency report is made when it is copied.
+    bool reportStale = false;
+    bool syncedThisChange = false;
+    // The last sync, to be undone when the statistics of a change fail: the
+    // frequency table then still shows the list before the change.
+    std::size_t lastFirst = 0, lastAdded = 0;
+    std::vector<std::string> lastRemoved;
+    // Every change recomputed from the whole list (for measurements and the
+    // equivalence tests).
+    bool fullRecompute = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
 };
 
 namespace {
@@ -108,6 +182,106 @@ protected:
 private:
     std::function<void(int&, Qt::KeyboardModifiers)> handler_;
 };
+
+// The wait pointer while a long list is worked through.
+class BusyCursor {
+public:
+    explicit BusyCursor(bool on) : on_(on)
+    {
+        if (on_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (on_)
+            QApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool on_;
+};
+
+constexpr std::size_t kBusyLines = 200000;
+
+// Characters the plain text of the list reads as a line break although they
+// sit inside a block.
+bool IsInnerBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1;
+}
+
+// One block of the text box: its lines as the plain text reads them, and
+// for a block with inner breaks its text for comparing with a rewrite
+// (inner breaks kept, so that a rewrite replaces them by real ones).
+struct BlockText {
+    std::vector<std::string> lines;
+    QString compare;
+    bool innerBreak = false;
+
+    QString CompareText() const { return innerBreak ? compare : QString::fromStdString(lines.front()); }
+};
+
+BlockText ReadBlock(const QString& raw)
+{
+    BlockText b;
+    QString plain = raw;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain[i] == QChar::Nbsp)
+            plain[i] = QLatin1Char(' ');
+        else if (IsInnerBreak(plain[i])) {
+            plain[i] = QLatin1Char('\n');
+            b.innerBreak = true;
+        }
+    }
+    if (!b.innerBreak) {
+        b.lines.push_back(plain.toStdString());
+        return b;
+    }
+    b.compare = raw;
+    b.compare.replace(QChar::Nbsp, QLatin1Char(' '));
+    for (const QString& piece : plain.split(QLatin1Char('\n')))
+        b.lines.push_back(piece.toStdString());
+    return b;
+}
+
+// Blocks [first, last) of the document. A long range is read through the
+// plain text at once, which is many times faster than block by block.
+std::vector<BlockText> ReadBlocks(QTextDocument* document, int first, int last)
+{
+    std::vector<BlockText> blocks;
+    if (last <= first)
+        return blocks;
+    blocks.reserve(static_cast<std::size_t>(last - first));
+    if (last - first > 2000) {
+        const QString plain = document->toPlainText();
+        const int start = document->findBlockByNumber(first).position();
+        const QTextBlock end = document->findBlockByNumber(last - 1);
+        const QStringView span = QStringView(plain).mid(start, end.position() + end.length() - 1 - start);
+        const auto count = span.count(QLatin1Char('\n'));
+        // A line break inside a block shows as one here: then block by block.
+        if (count == last - first - 1) {
+            qsizetype from = 0;
+            for (int k = first; k < last; ++k) {
+                qsizetype to = span.indexOf(QLatin1Char('\n'), from);
+                if (to < 0)
+                    to = span.size();
+                BlockText b;
+                const QStringView line = span.mid(from, to - from);
+                b.lines.push_back(line.toString().toStdString());
+                blocks.push_back(std::move(b));
+                from = to + 1;
+            }
+            return blocks;
+        }
+    }
+    QTextBlock block = document->findBlockByNumber(first);
+    for (int k = first; k < last && block.isValid(); ++k, block = block.next())
+        blocks.push_back(ReadBlock(block.text()));
+    return blocks;
+}
 
 std::string MarkerOf(const QString& marker)
 {
@@ -172,11 +346,12 @@ void ShowCount(const Ui::TDuzurIzevoForm& ui, std::size_t n)
 
 // The statistics of the valid data lines; what was computed before a
 // floating-point fault stays on show when the fault ends the handler.
-void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const std::vector<stats::DataEntry>& entries, int precision)
+void ShowStatistics(const Ui::TDuzurIzevoForm& ui, std::size_t n,
+                    const std::function<void(stats::StatisticsTexts&)>& compute)
 {
-    ShowCount(ui, entries.size());
-    ui.btnSort->setEnabled(entries.size() > 1);
-    if (entries.empty())
+    ShowCount(ui, n);
+    ui.btnSort->setEnabled(n > 1);
+    if (n == 0)
         return;
     stats::StatisticsTexts texts;
     const auto show = [&] {
@@ -184,13 +359,20 @@ void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const std::vector<stats::Data
             f.edit->setText(QString::fromStdString(texts.*f.text));
     };
     try {
-        stats::ComputeStatistics(entries, precision, numeric::LocaleDecimalSeparator(), texts);
+        compute(texts);
     } catch (...) {
         show();
         throw;
     }
     show();
     ui.btnCopyResultsToClipboard->setEnabled(true);
+}
+
+void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const std::vector<stats::DataEntry>& entries, int precision)
+{
+    ShowStatistics(ui, entries.size(), [&](stats::StatisticsTexts& texts) {
+        stats::ComputeStatistics(entries, precision, numeric::LocaleDecimalSeparator(), texts);
+    });
 }
 
 // The frequency grid and report of the valid data lines, from scratch.
@@ -230,6 +412,9 @@ void TDuzurIzevoForm::BindStatistics()
     for (int c = 0; c < 4; ++c)
         grid->setColumnWidth(c, widths[c]);
 
+    DataList = std::make_shared<DataListState>();
+    DataList->index = stats::DataListIndex(MarkerOf(InvalidMarker));
+    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TDuzurIzevoForm::DataListContentsChange);
     connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
     ui->Memo1->installEventFilter(
         new KeyDownFilter(this, [this](int& key, Qt::KeyboardModifiers shift) { Memo1KeyDown(key, shift); }));
@@ -260,15 +445,53 @@ void TDuzurIzevoForm::Memo1Change()
 {
     if (DataListUpdating)
         return;
+    DataList->syncedThisChange = false;
     ClearStatistics();
     if (ValidateDataList())
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
                                              "These values have been marked and are being ignored during "
                                              "computation."));
-    // One reading of the validated list serves both computations.
-    const std::vector<stats::DataEntry> entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
-    ShowStatistics(*ui, entries, Precision);
-    ShowFrequency(*ui, *FrequencyGrid, FrequencyReport, entries);
+    if (DataList->fullRecompute) {
+        // One reading of the validated list serves both computations.
+        const std::vector<stats::DataEntry> entries =
+            stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
+        ShowStatistics(*ui, entries, Precision);
+        ShowFrequency(*ui, *FrequencyGrid, FrequencyReport, entries);
+        return;
+    }
+    try {
+        ShowLiveStatistics();
+    } catch (...) {
+        // The frequency table keeps showing the list before this change.
+        DataListState& d = *DataList;
+        if (!d.syncedThisChange || !FrequencyGrid->ShowsLive()) {
+            d.reportStale = false;
+            throw;
+        }
+        const std::vector<std::string> added = d.index.IndexedLines(d.lastFirst, d.lastAdded);
+        d.index.ReplaceLines(d.lastFirst, d.lastAdded, d.lastRemoved);
+        {
+            stats::FrequencyTable before;
+            before.total = static_cast<long>(d.index.Count());
+            long cumulative = 0;
+            for (std::size_t row = 0; row < d.index.GroupCount(); ++row) {
+                stats::FrequencyEntry e;
+                e.text = d.index.Cell(row, 0);
+                e.count = std::stol(d.index.Cell(row, 1));
+                cumulative += e.count;
+                e.cumulative = cumulative;
+                before.entries.push_back(std::move(e));
+            }
+            FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
+            d.reportStale = false;
+            FrequencyGrid->SetTable(std::move(before));
+        }
+        d.index.ReplaceLines(d.lastFirst, d.lastRemoved.size(), added);
+        d.rows.reset = true;
+        d.rowsPending = true;
+        throw;
+    }
+    BuildFrequencyTable();
 }
 
 void TDuzurIzevoForm::Memo1KeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -279,8 +502,33 @@ void TDuzurIzevoForm::Memo1KeyDown(int& key, Qt::KeyboardModifiers shift)
     }
 }
 
+namespace {
+
+// Replaces the text between two positions, which reads `before`, by
+// `after`, touching only the span between their common start and end.
+void RewriteSpan(QTextDocument* document, int from, int to, const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == before.size() && prefix == after.size())
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(from + static_cast<int>(prefix));
+    cursor.setPosition(to - static_cast<int>(suffix), QTextCursor::KeepAnchor);
+    cursor.insertText(after.mid(prefix, after.size() - suffix - prefix));
+}
+
+}  // namespace
+
 bool TDuzurIzevoForm::ValidateDataList()
 {
+    if (!DataList->fullRecompute)
+        return ValidateChangedLines();
     const QString before = ui->Memo1->toPlainText();
     std::vector<std::string> lines = stats::SplitLines(before.toStdString());
     // A blank last line that goes leaves its line break behind, so the
@@ -299,6 +547,167 @@ bool TDuzurIzevoForm::ValidateDataList()
     DataListUpdating = false;
     return marked;
 }
+
+void TDuzurIzevoForm::DataListContentsChange(int position, int /*charsRemoved*/, int charsAdded)
+{
+    DataListState& d = *DataList;
+    if (DataListUpdating || d.ownRewrite || d.fullRecompute)
+        return;
+    QTextDocument* document = ui->Memo1->document();
+    const int first = document->findBlock(position).blockNumber();
+    QTextBlock lastBlock = document->findBlock(position + charsAdded);
+    if (!lastBlock.isValid())
+        lastBlock = document->lastBlock();
+    const int head = std::max(first, 0);
+    const int tail = document->blockCount() - lastBlock.blockNumber() - 1;
+    if (!d.dirty) {
+        d.dirty = true;
+        d.head = head;
+        d.tail = tail;
+    } else {
+        d.head = std::min(d.head, head);
+        d.tail = std::min(d.tail, tail);
+    }
+}
+
+// Validates the lines of the blocks changed since the last sync, exactly as
+// a validation of the whole list would (the other lines are validated
+// already and stay as they are), rewrites what the validation changed and
+// brings the index up to date.
+bool TDuzurIzevoForm::ValidateChangedLines()
+{
+    DataListState& d = *DataList;
+    if (!d.dirty)
+        return false;
+    QTextDocument* document = ui->Memo1->document();
+    const int blocks = document->blockCount();
+    const bool trailingEmpty = blocks > 1 && document->lastBlock().length() == 1;
+    const int lines = blocks - (trailingEmpty ? 1 : 0) - (blocks == 1 && document->lastBlock().length() == 1 ? 1 : 0);
+    const int indexed = static_cast<int>(d.index.LineCount());
+    // Untouched lines at the end (the empty last block is no line).
+    const int tailLines = std::max(0, d.tail - (d.finalLineBreak ? 1 : 0));
+    const int first = std::min(d.head, indexed - tailLines);
+    const int last = std::max(first, lines - tailLines);
+    const int oldLast = indexed - tailLines;
+    d.dirty = false;
+
+    BusyCursor busy(static_cast<std::size_t>(last - first) > kBusyLines);
+    std::vector<BlockText> texts = ReadBlocks(document, first, last);
+    const std::string marker = MarkerOf(InvalidMarker);
+    bool marked = false;
+    std::vector<std::vector<std::string>> outs(texts.size());
+    std::vector<char> changed(texts.size(), 0);
+    std::size_t outLines = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        std::vector<std::string>& out = outs[k];
+        out = texts[k].lines;
+        marked = stats::ValidateDataList(out, marker) || marked;
+        changed[k] = texts[k].innerBreak || out.size() != 1 || out.front() != texts[k].lines.front();
+        outLines += out.size();
+    }
+    // The whole list's line break at its end: kept when the text ended with
+    // one or its last line was blank.
+    bool finalBreak = trailingEmpty;
+    if (!texts.empty() && last == lines) {
+        const std::string& lastLine = texts.back().lines.back();
+        finalBreak = finalBreak || numeric::Trim(lastLine).empty();
+    }
+    const std::size_t total = static_cast<std::size_t>(indexed - (oldLast - first)) + outLines;
+
+    // Rewrite runs of changed blocks, from the last to the first so that
+    // earlier positions stay valid; one undo step for all of them.
+    std::vector<std::pair<int, int>> runs;
+    for (std::size_t k = 0; k < texts.size();) {
+        if (!changed[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t e = k;
+        while (e < texts.size() && changed[e])
+            ++e;
+        runs.emplace_back(static_cast<int>(k), static_cast<int>(e));
+        k = e;
+    }
+    if (!runs.empty()) {
+        DataListUpdating = true;
+        try {
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            const int end = document->characterCount() - 1;
+            if (total == 0) {
+                cursor.select(QTextCursor::Document);
+                cursor.removeSelectedText();
+            } else {
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    const int b0 = first + run->first, b1 = first + run->second;
+                    QString before, after;
+                    for (int k = run->first; k < run->second; ++k) {
+                        before += texts[static_cast<std::size_t>(k)].CompareText();
+                        before += QLatin1Char('\n');
+                        for (const std::string& line : outs[static_cast<std::size_t>(k)]) {
+                            after += QString::fromStdString(line);
+                            after += QLatin1Char('\n');
+                        }
+                    }
+                    int from = document->findBlockByNumber(b0).position();
+                    int to = 0;
+                    if (b1 < blocks) {
+                        to = document->findBlockByNumber(b1).position();
+                    } else {
+                        // The run reaches the end of the text.
+                        to = end;
+                        before.chop(1);
+                        if (!after.isEmpty())
+                            after.chop(1);
+                        if (finalBreak && !after.isEmpty())
+                            after += QLatin1Char('\n');
+                        if (after.isEmpty() && !finalBreak && from > 0) {
+                            --from;
+                            before.prepend(QLatin1Char('\n'));
+                        }
+                    }
+                    RewriteSpan(document, from, to, before, after);
+                }
+            }
+            cursor.endEditBlock();
+        } catch (...) {
+            DataListUpdating = false;
+            throw;
+        }
+        DataListUpdating = false;
+    }
+
+    std::vector<std::string> added;
+    added.reserve(outLines);
+    for (auto& out : outs)
+        for (auto& line : out)
+            added.push_back(std::move(line));
+    d.lastFirst = static_cast<std::size_t>(first);
+    d.lastAdded = added.size();
+    d.lastRemoved = d.index.IndexedLines(static_cast<std::size_t>(first), static_cast<std::size_t>(oldLast - first));
+    const auto rows = d.index.ReplaceLines(static_cast<std::size_t>(first), static_cast<std::size_t>(oldLast - first),
+                                           added);
+    if (d.rowsPending) {
+        d.rows.reset = true;
+    } else {
+        d.rows = rows;
+        d.rowsPending = true;
+    }
+    d.reportStale = true;
+    d.syncedThisChange = true;
+    d.finalLineBreak = total > 0 && document->characterCount() > 1
+                       && document->lastBlock().length() == 1;
+    const std::size_t nowLines = total == 0 ? 0 : static_cast<std::size_t>(document->blockCount() - (d.finalLineBreak ? 1 : 0));
+    if (d.index.LineCount() != nowLines) {
+        // Should the two ever part, the index is made anew from the list.
+        std::vector<std::string> all = ReadDataLines(*ui);
+        d.index.ReplaceLines(0, d.index.LineCount(), all);
+        d.rows.reset = true;
+        d.syncedThisChange = false;
+    }
+    return marked;
+}
+
 
 void TDuzurIzevoForm::RewriteDataList(const QString& before, const QString& after)
 {
@@ -321,23 +730,49 @@ void TDuzurIzevoForm::RewriteDataList(const QString& before, const QString& afte
 
 int TDuzurIzevoForm::CountValidItems()
 {
-    const std::string marker = MarkerOf(InvalidMarker);
     std::size_t n = 0;
-    for (const std::string& line : ReadDataLines(*ui))
-        n += stats::IsValidDataLine(line, marker) ? 1 : 0;
+    if (DataList->fullRecompute) {
+        const std::string marker = MarkerOf(InvalidMarker);
+        for (const std::string& line : ReadDataLines(*ui))
+            n += stats::IsValidDataLine(line, marker) ? 1 : 0;
+    } else {
+        n = DataList->index.Count();
+    }
     ShowCount(*ui, n);
     return static_cast<int>(n);
 }
 
 void TDuzurIzevoForm::ComputeStatistics()
 {
-    ShowStatistics(*ui, stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker)), Precision);
+    if (DataList->fullRecompute) {
+        ShowStatistics(*ui, stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker)), Precision);
+        return;
+    }
+    ShowLiveStatistics();
+}
+
+void TDuzurIzevoForm::ShowLiveStatistics()
+{
+    const stats::DataListIndex& index = DataList->index;
+    ShowStatistics(*ui, index.Count(), [&](stats::StatisticsTexts& texts) {
+        index.ComputeStatistics(Precision, numeric::LocaleDecimalSeparator(), texts);
+    });
 }
 
 void TDuzurIzevoForm::BuildFrequencyTable()
 {
-    ShowFrequency(*ui, *FrequencyGrid, FrequencyReport,
-                  stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker)));
+    if (DataList->fullRecompute) {
+        ShowFrequency(*ui, *FrequencyGrid, FrequencyReport,
+                      stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker)));
+        return;
+    }
+    DataListState& d = *DataList;
+    CountValidItems();
+    if (d.rowsPending || !FrequencyGrid->ShowsLive()) {
+        FrequencyGrid->ShowLive(d.index, d.rows);
+        d.rows = {};
+        d.rowsPending = false;
+    }
 }
 
 void TDuzurIzevoForm::PrecisionComboBoxChange()
@@ -356,6 +791,12 @@ void TDuzurIzevoForm::btnCopyResultsToClipboardClick()
 
 void TDuzurIzevoForm::BtnCopyFreqToClipClick()
 {
+    DataListState& d = *DataList;
+    if (d.reportStale) {
+        BusyCursor busy(d.index.GroupCount() > kBusyLines);
+        FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
+        d.reportStale = false;
+    }
     platform::SetClipboardText(FrequencyReport);
 }
 
@@ -368,14 +809,36 @@ void TDuzurIzevoForm::btnSortClick()
 
 void TDuzurIzevoForm::SortDataList(bool ascending)
 {
-    const auto sorted = stats::SortDataList(ReadDataLines(*ui), MarkerOf(InvalidMarker), ascending);
+    DataListState& d = *DataList;
+    const auto sorted = d.fullRecompute
+                            ? stats::SortDataList(ReadDataLines(*ui), MarkerOf(InvalidMarker), ascending)
+                            : d.index.SortedLines(ascending);
     if (!sorted) {
         platform::ShowMessage(QStringLiteral("No values appear in the data set."));
         return;
+    }
+    BusyCursor busy(sorted->size() > kBusyLines);
+    const QString text = JoinLines(*sorted, false);
+    if (!d.fullRecompute) {
+        // The index learns the sorted list here; the change handling that
+        // the rewrite runs then finds nothing left to read.
+        d.rows = d.index.ReplaceLines(0, d.index.LineCount(), *sorted);
+        d.rows.reset = true;
+        d.rowsPending = true;
+        d.reportStale = true;
+        d.finalLineBreak = false;
+        d.dirty = false;
+        d.ownRewrite = true;
     }
     // One change of the list: its change handling then runs once, on the
     // sorted list.
     QTextCursor cursor(ui->Memo1->document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(JoinLines(*sorted, false));
+    try {
+        cursor.insertText(text);
+    } catch (...) {
+        d.ownRewrite = false;
+        throw;
+    }
+    d.ownRewrite = false;
 }

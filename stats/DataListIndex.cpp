@@ -431,6 +431,15 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
     return changes;
 }
 
+std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::size_t count) const
+{
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (std::size_t i = first; i < first + count && i < group_.size(); ++i)
+        lines.push_back(group_[i] == kNone ? marker_ : groups_[group_[i]].text);
+    return lines;
+}
+
 void DataListIndex::ComputeStatistics(int precision, char decimalSeparator, StatisticsTexts& out) const
 {
     const std::size_t n = count_;

@@ -41,6 +41,11 @@ public:
     // validated lines (as the validation leaves them).
     RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
 
+    // Lines [first, first + count) as far as the computations see them:
+    // a valid line's trimmed text, the marker for any other line. Handing
+    // them back to ReplaceLines restores the computations' state.
+    std::vector<std::string> IndexedLines(std::size_t first, std::size_t count) const;
+
     // The sixteen statistics of the valid data lines.
     void ComputeStatistics(int precision, char decimalSeparator, StatisticsTexts& out) const;
 
