@@ -148,11 +148,15 @@ struct DataListState {
     // The frequency report is made when it is copied.
     bool reportStale = false;
     bool syncedThisChange = false;
+    // The precision of the statistics on show when they describe the index
+    // as it stands (-1 otherwise), so a second request computes nothing.
+    int statisticsShown = -1;
     // The last sync, to be undone when the statistics of a change fail: the
     // frequency table then still shows the list before the change.
     std::size_t lastFirst = 0, lastAdded = 0;
     std::vector<std::string> lastRemoved;
-    // Every change recomputed from the whole list (for measurements and the
+    // Every change recomputed from the whole list, while the environment
+    // variable PQT_STATS_FULL_RECOMPUTE is set (for measurements and the
     // equivalence tests).
     bool fullRecompute = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
 };
@@ -213,74 +217,87 @@ bool IsInnerBreak(QChar c)
     return u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1;
 }
 
-// One block of the text box: its lines as the plain text reads them, and
-// for a block with inner breaks its text for comparing with a rewrite
-// (inner breaks kept, so that a rewrite replaces them by real ones).
-struct BlockText {
+// Blocks of the text box as the list's lines: one line per block, unless
+// a block holds inner breaks (then its pieces, and its text for comparing
+// with a rewrite, inner breaks kept so that a rewrite replaces them).
+struct ChangedBlocks {
     std::vector<std::string> lines;
-    QString compare;
-    bool innerBreak = false;
+    // Where each block's lines start (and the end); empty when every block
+    // is one line.
+    std::vector<std::size_t> starts;
+    std::vector<std::pair<std::size_t, QString>> innerBreaks;  // block, text
 
-    QString CompareText() const { return innerBreak ? compare : QString::fromStdString(lines.front()); }
+    std::size_t Blocks() const { return starts.empty() ? lines.size() : starts.size() - 1; }
+    std::size_t Start(std::size_t block) const { return starts.empty() ? block : starts[block]; }
+    std::size_t End(std::size_t block) const { return starts.empty() ? block + 1 : starts[block + 1]; }
+    const QString* InnerBreakText(std::size_t block) const
+    {
+        for (const auto& [b, text] : innerBreaks)
+            if (b == block)
+                return &text;
+        return nullptr;
+    }
 };
-
-BlockText ReadBlock(const QString& raw)
-{
-    BlockText b;
-    QString plain = raw;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        if (plain[i] == QChar::Nbsp)
-            plain[i] = QLatin1Char(' ');
-        else if (IsInnerBreak(plain[i])) {
-            plain[i] = QLatin1Char('\n');
-            b.innerBreak = true;
-        }
-    }
-    if (!b.innerBreak) {
-        b.lines.push_back(plain.toStdString());
-        return b;
-    }
-    b.compare = raw;
-    b.compare.replace(QChar::Nbsp, QLatin1Char(' '));
-    for (const QString& piece : plain.split(QLatin1Char('\n')))
-        b.lines.push_back(piece.toStdString());
-    return b;
-}
 
 // Blocks [first, last) of the document. A long range is read through the
 // plain text at once, which is many times faster than block by block.
-std::vector<BlockText> ReadBlocks(QTextDocument* document, int first, int last)
+ChangedBlocks ReadBlocks(QTextDocument* document, int first, int last)
 {
-    std::vector<BlockText> blocks;
+    ChangedBlocks out;
     if (last <= first)
-        return blocks;
-    blocks.reserve(static_cast<std::size_t>(last - first));
+        return out;
+    out.lines.reserve(static_cast<std::size_t>(last - first));
     if (last - first > 2000) {
         const QString plain = document->toPlainText();
         const int start = document->findBlockByNumber(first).position();
         const QTextBlock end = document->findBlockByNumber(last - 1);
         const QStringView span = QStringView(plain).mid(start, end.position() + end.length() - 1 - start);
-        const auto count = span.count(QLatin1Char('\n'));
         // A line break inside a block shows as one here: then block by block.
-        if (count == last - first - 1) {
-            qsizetype from = 0;
+        if (span.count(QLatin1Char('\n')) == last - first - 1) {
+            const std::string text = span.toString().toStdString();
+            std::size_t from = 0;
             for (int k = first; k < last; ++k) {
-                qsizetype to = span.indexOf(QLatin1Char('\n'), from);
-                if (to < 0)
-                    to = span.size();
-                BlockText b;
-                const QStringView line = span.mid(from, to - from);
-                b.lines.push_back(line.toString().toStdString());
-                blocks.push_back(std::move(b));
+                std::size_t to = text.find('\n', from);
+                if (to == std::string::npos)
+                    to = text.size();
+                out.lines.emplace_back(text, from, to - from);
                 from = to + 1;
             }
-            return blocks;
+            return out;
         }
     }
     QTextBlock block = document->findBlockByNumber(first);
-    for (int k = first; k < last && block.isValid(); ++k, block = block.next())
-        blocks.push_back(ReadBlock(block.text()));
-    return blocks;
+    for (int k = first; k < last && block.isValid(); ++k, block = block.next()) {
+        QString plain = block.text();
+        bool inner = false;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            if (plain[i] == QChar::Nbsp) {
+                plain[i] = QLatin1Char(' ');
+            } else if (IsInnerBreak(plain[i])) {
+                plain[i] = QLatin1Char('\n');
+                inner = true;
+            }
+        }
+        if (!inner) {
+            if (!out.starts.empty())
+                out.starts.push_back(out.lines.size());
+            out.lines.push_back(plain.toStdString());
+            continue;
+        }
+        if (out.starts.empty())
+            for (std::size_t i = 0; i <= out.lines.size(); ++i)
+                out.starts.push_back(i);
+        else
+            out.starts.push_back(out.lines.size());
+        QString compare = block.text();
+        compare.replace(QChar::Nbsp, QLatin1Char(' '));
+        out.innerBreaks.emplace_back(static_cast<std::size_t>(k - first), compare);
+        for (const QString& piece : plain.split(QLatin1Char('\n')))
+            out.lines.push_back(piece.toStdString());
+    }
+    if (!out.starts.empty())
+        out.starts.push_back(out.lines.size());
+    return out;
 }
 
 std::string MarkerOf(const QString& marker)
@@ -431,6 +448,7 @@ void TDuzurIzevoForm::BindStatistics()
 
 void TDuzurIzevoForm::ClearStatistics()
 {
+    DataList->statisticsShown = -1;
     for (const StatisticsField& f : StatisticsFields(*ui))
         f.edit->clear();
     ui->btnCopyResultsToClipboard->setEnabled(false);
@@ -445,7 +463,21 @@ void TDuzurIzevoForm::Memo1Change()
 {
     if (DataListUpdating)
         return;
-    DataList->syncedThisChange = false;
+    DataListState& state = *DataList;
+    state.syncedThisChange = false;
+    const bool full = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
+    if (state.fullRecompute && !full) {
+        // Back from recomputing everything: the index reads the whole list.
+        state.dirty = true;
+        state.head = 0;
+        state.tail = 0;
+        state.index.ReplaceLines(0, state.index.LineCount(), {});
+        state.statisticsShown = -1;
+        state.finalLineBreak = false;
+        state.rows.reset = true;
+        state.rowsPending = true;
+    }
+    state.fullRecompute = full;
     ClearStatistics();
     if (ValidateDataList())
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
@@ -470,6 +502,7 @@ void TDuzurIzevoForm::Memo1Change()
         }
         const std::vector<std::string> added = d.index.IndexedLines(d.lastFirst, d.lastAdded);
         d.index.ReplaceLines(d.lastFirst, d.lastAdded, d.lastRemoved);
+        d.statisticsShown = -1;
         {
             stats::FrequencyTable before;
             before.total = static_cast<long>(d.index.Count());
@@ -592,38 +625,49 @@ bool TDuzurIzevoForm::ValidateChangedLines()
     d.dirty = false;
 
     BusyCursor busy(static_cast<std::size_t>(last - first) > kBusyLines);
-    std::vector<BlockText> texts = ReadBlocks(document, first, last);
+    ChangedBlocks texts = ReadBlocks(document, first, last);
     const std::string marker = MarkerOf(InvalidMarker);
     bool marked = false;
-    std::vector<std::vector<std::string>> outs(texts.size());
-    std::vector<char> changed(texts.size(), 0);
+    // What the validation makes of each block that it changes.
+    const std::size_t blockCount = texts.Blocks();
+    std::vector<char> changed(blockCount, 0);
+    std::vector<std::pair<std::size_t, std::vector<std::string>>> outs;
     std::size_t outLines = 0;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        std::vector<std::string>& out = outs[k];
-        out = texts[k].lines;
+    for (std::size_t k = 0; k < blockCount; ++k) {
+        const std::size_t b = texts.Start(k), e = texts.End(k);
+        if (e == b + 1 && stats::IsValidatedLine(texts.lines[b], marker)) {
+            ++outLines;
+            continue;
+        }
+        std::vector<std::string> out(texts.lines.begin() + static_cast<std::ptrdiff_t>(b),
+                                     texts.lines.begin() + static_cast<std::ptrdiff_t>(e));
         marked = stats::ValidateDataList(out, marker) || marked;
-        changed[k] = texts[k].innerBreak || out.size() != 1 || out.front() != texts[k].lines.front();
+        changed[k] = 1;
         outLines += out.size();
+        outs.emplace_back(k, std::move(out));
     }
+    const auto outOf = [&outs](std::size_t k) -> const std::vector<std::string>& {
+        const auto it = std::lower_bound(outs.begin(), outs.end(), k,
+                                         [](const auto& o, std::size_t block) { return o.first < block; });
+        return it->second;
+    };
     // The whole list's line break at its end: kept when the text ended with
     // one or its last line was blank.
     bool finalBreak = trailingEmpty;
-    if (!texts.empty() && last == lines) {
-        const std::string& lastLine = texts.back().lines.back();
-        finalBreak = finalBreak || numeric::Trim(lastLine).empty();
-    }
+    if (!texts.lines.empty() && last == lines)
+        finalBreak = finalBreak || numeric::Trim(texts.lines.back()).empty();
     const std::size_t total = static_cast<std::size_t>(indexed - (oldLast - first)) + outLines;
 
     // Rewrite runs of changed blocks, from the last to the first so that
     // earlier positions stay valid; one undo step for all of them.
     std::vector<std::pair<int, int>> runs;
-    for (std::size_t k = 0; k < texts.size();) {
+    for (std::size_t k = 0; k < blockCount;) {
         if (!changed[k]) {
             ++k;
             continue;
         }
         std::size_t e = k;
-        while (e < texts.size() && changed[e])
+        while (e < blockCount && changed[e])
             ++e;
         runs.emplace_back(static_cast<int>(k), static_cast<int>(e));
         k = e;
@@ -642,9 +686,11 @@ bool TDuzurIzevoForm::ValidateChangedLines()
                     const int b0 = first + run->first, b1 = first + run->second;
                     QString before, after;
                     for (int k = run->first; k < run->second; ++k) {
-                        before += texts[static_cast<std::size_t>(k)].CompareText();
+                        const auto block = static_cast<std::size_t>(k);
+                        const QString* inner = texts.InnerBreakText(block);
+                        before += inner ? *inner : QString::fromStdString(texts.lines[texts.Start(block)]);
                         before += QLatin1Char('\n');
-                        for (const std::string& line : outs[static_cast<std::size_t>(k)]) {
+                        for (const std::string& line : outOf(block)) {
                             after += QString::fromStdString(line);
                             after += QLatin1Char('\n');
                         }
@@ -679,14 +725,23 @@ bool TDuzurIzevoForm::ValidateChangedLines()
 
     std::vector<std::string> added;
     added.reserve(outLines);
-    for (auto& out : outs)
-        for (auto& line : out)
+    auto out = outs.begin();
+    for (std::size_t k = 0; k < blockCount; ++k) {
+        if (!changed[k]) {
+            added.push_back(std::move(texts.lines[texts.Start(k)]));
+            continue;
+        }
+        for (auto& line : out->second)
             added.push_back(std::move(line));
+        ++out;
+    }
+    texts = {};
     d.lastFirst = static_cast<std::size_t>(first);
     d.lastAdded = added.size();
     d.lastRemoved = d.index.IndexedLines(static_cast<std::size_t>(first), static_cast<std::size_t>(oldLast - first));
     const auto rows = d.index.ReplaceLines(static_cast<std::size_t>(first), static_cast<std::size_t>(oldLast - first),
                                            added);
+    d.statisticsShown = -1;
     if (d.rowsPending) {
         d.rows.reset = true;
     } else {
@@ -753,10 +808,14 @@ void TDuzurIzevoForm::ComputeStatistics()
 
 void TDuzurIzevoForm::ShowLiveStatistics()
 {
-    const stats::DataListIndex& index = DataList->index;
-    ShowStatistics(*ui, index.Count(), [&](stats::StatisticsTexts& texts) {
-        index.ComputeStatistics(Precision, numeric::LocaleDecimalSeparator(), texts);
+    DataListState& d = *DataList;
+    if (d.statisticsShown == Precision)
+        return;
+    d.statisticsShown = -1;
+    ShowStatistics(*ui, d.index.Count(), [&](stats::StatisticsTexts& texts) {
+        d.index.ComputeStatistics(Precision, numeric::LocaleDecimalSeparator(), texts);
     });
+    d.statisticsShown = Precision;
 }
 
 void TDuzurIzevoForm::BuildFrequencyTable()
@@ -823,6 +882,7 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
         // The index learns the sorted list here; the change handling that
         // the rewrite runs then finds nothing left to read.
         d.rows = d.index.ReplaceLines(0, d.index.LineCount(), *sorted);
+        d.statisticsShown = -1;
         d.rows.reset = true;
         d.rowsPending = true;
         d.reportStale = true;

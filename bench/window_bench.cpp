@@ -5,9 +5,13 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/window_bench [lines...]
 //
 // Baselines measured in the same run: the text box's own paste of the same
-// text (a QPlainTextEdit with nothing attached), and a lean C++ pass over
-// the list (split, validate, convert, sort, moments, hash grouping, natural
-// sort of the distinct texts, report).
+// text and its own keystroke (a QPlainTextEdit with nothing attached); a
+// lean C++ pass over the list (split, validate, convert, sort, moments,
+// hash grouping, natural sort of the distinct texts, report); and the same
+// keystrokes with every output recomputed from the whole list (the window
+// with PQT_STATS_FULL_RECOMPUTE set; WINDOW_BENCH_NO_FULL=1 skips it).
+// The program's own share of a paste or keystroke is the window's time
+// less the text box's.
 #include "Harness.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -63,14 +68,6 @@ QString MakeList(Kind kind, int lines, unsigned seed = 7)
         out += '\n';
     }
     return QString::fromStdString(out);
-}
-
-long RssKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
 }
 
 bool NaturalLess(const std::string& a, const std::string& b)
@@ -144,19 +141,9 @@ double LeanPassMs(const QString& text)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-double PlainPasteMs(const QString& text, long* rssKiB)
+double Ms(const QElapsedTimer& t)
 {
-    QPlainTextEdit edit;
-    edit.resize(215, 442);
-    edit.show();
-    QApplication::clipboard()->setText(text);
-    const long before = RssKiB();
-    QElapsedTimer t;
-    t.start();
-    edit.paste();
-    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    *rssKiB = RssKiB() - before;
-    return ms;
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
 double Median(std::vector<double> v)
@@ -165,55 +152,95 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void Run(Kind kind, int lines)
+// The bytes the process holds from the allocator (what the program and the
+// text box keep, without the allocator's free pages).
+long SettledRssKiB()
+{
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+// One character typed at the end of a line in the middle, then taken back;
+// the median time of the typed characters.
+double KeystrokeMs(QPlainTextEdit* memo)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < 9; ++i) {
+        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
+        c.movePosition(QTextCursor::EndOfBlock);
+        memo->setTextCursor(c);
+        t.start();
+        QTest::keyClick(memo, Qt::Key_7);
+        times.push_back(Ms(t));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+    }
+    return Median(times);
+}
+
+void Run(Kind kind, int lines, bool withFullKeystroke)
 {
     const QString text = MakeList(kind, lines);
+
+    // The text box alone.
+    double plainPaste = 0, plainKey = 0;
     long plainKiB = 0;
-    const double plain = PlainPasteMs(text, &plainKiB);
+    {
+        QPlainTextEdit edit;
+        edit.resize(215, 442);
+        edit.show();
+        QApplication::clipboard()->setText(text);
+        const long before = SettledRssKiB();
+        QElapsedTimer t;
+        t.start();
+        edit.paste();
+        QApplication::processEvents();
+        plainPaste = Ms(t);
+        plainKiB = SettledRssKiB() - before;
+        plainKey = KeystrokeMs(&edit);
+    }
     const double lean = LeanPassMs(text);
 
     auto w = harness::OpenWindow();
     auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
     auto* count = w->findChild<QLineEdit*>("editNumberOfItems");
     auto* sort = w->findChild<QPushButton*>("btnSort");
-    if (!memo || !count || !sort) {
-        std::printf("window has no data list yet\n");
-        return;
-    }
     harness::Reveal(memo);
     QApplication::clipboard()->setText(text);
-    const long before = RssKiB();
+    const long before = SettledRssKiB();
     QElapsedTimer t;
     t.start();
     memo->paste();
     QApplication::processEvents();
-    const double paste = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    const long windowKiB = RssKiB() - before;
+    const double paste = Ms(t);
+    const long windowKiB = SettledRssKiB() - before;
     harness::TakeBoxes();
 
-    // One character typed at the end of a line in the middle, then removed.
-    std::vector<double> keys;
-    for (int i = 0; i < 9; ++i) {
-        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
-        c.movePosition(QTextCursor::EndOfBlock);
-        memo->setTextCursor(c);
-        t.restart();
+    const double key = KeystrokeMs(memo);
+    double fullKey = 0;
+    if (withFullKeystroke) {
+        // The same keystrokes, every output recomputed from the whole list.
+        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
+        fullKey = KeystrokeMs(memo);
+        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
+        QTest::keyClick(memo, Qt::Key_End);  // back to the index (rebuilt from the list)
         QTest::keyClick(memo, Qt::Key_7);
-        keys.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         QTest::keyClick(memo, Qt::Key_Backspace);
     }
-    const double key = Median(keys);
 
-    t.restart();
+    t.start();
     QTest::mouseClick(sort, Qt::LeftButton);
-    const double sortMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+    const double sortMs = Ms(t);
     harness::TakeBoxes();
 
-    const double own = paste - plain;
-    std::printf("%-10s %9d lines | text box paste %8.1f ms | lean pass %7.1f ms | window paste %8.1f ms "
-                "(own share %8.1f ms, %.2fx of box+lean) | keystroke %7.2f ms (%.3fx of own share) | "
-                "sort %8.1f ms (%.2fx of paste) | memory %+.0f B/line beyond the text box | count %s\n",
-                Name(kind), lines, plain, lean, paste, own, paste / (plain + lean), key, key / own, sortMs,
+    const double own = paste - plainPaste;
+    const double ownKey = key - plainKey, ownFullKey = fullKey - plainKey;
+    std::printf("%-10s %8d lines | box paste %7.0f ms, lean pass %5.0f ms | window paste %7.0f ms = %.2f x (box + lean);"
+                " own share %6.0f ms | keystroke %6.2f ms",
+                Name(kind), lines, plainPaste, lean, paste, paste / (plainPaste + lean), own, ownKey);
+    if (withFullKeystroke)
+        std::printf(" vs full recompute %7.1f ms = %.3f x", ownFullKey, ownKey / ownFullKey);
+    std::printf(" | sort %6.0f ms = %.2f x paste | memory %+.0f B/line beyond the box | items %s\n", sortMs,
                 sortMs / paste, (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines,
                 qPrintable(count->text()));
     std::fflush(stdout);
@@ -229,8 +256,9 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {100000};
+    const bool full = !qEnvironmentVariableIsSet("WINDOW_BENCH_NO_FULL");
     for (int lines : sizes)
         for (Kind kind : {Kind::Survey, Kind::Continuous, Kind::Messy})
-            Run(kind, lines);
+            Run(kind, lines, full);
     return 0;
 }

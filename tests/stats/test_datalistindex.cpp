@@ -179,3 +179,19 @@ TEST(DataListIndex, RowChangesNameTheRowsThatCameAndWent)
 }
 
 }  // namespace
+
+namespace {
+
+// The validation leaves a line as it is exactly when IsValidatedLine says
+// so; the window re-validates only the lines where it does not.
+TEST(DataListIndex, ValidatedLinesAreThoseTheValidationLeavesAlone)
+{
+    for (const std::string line : {"5", " 5 ", "-", ".", "+", "* x", "*5", "  *", "-.5", "1.", "", " ", "\t",
+                                    "3\t4", "x", "1e3", "1,5", "--2", "1.2.3", "5\t", "\t5", "+-1"}) {
+        std::vector<std::string> lines{line};
+        stats::ValidateDataList(lines, kMarker);
+        EXPECT_EQ(stats::IsValidatedLine(line, kMarker), lines == std::vector<std::string>{line}) << line;
+    }
+}
+
+}  // namespace
