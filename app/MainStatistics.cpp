@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,33 +160,43 @@ struct DataListState {
     // variable PQT_STATS_FULL_RECOMPUTE is set (for measurements and the
     // equivalence tests).
     bool fullRecompute = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
+    // With PQT_STATS_TIMING set, the time spent in the list's handlers is
+    // added up in the application's property "pqtStatisticsHandlerNs" (for
+    // the benchmark).
+    bool timing = qEnvironmentVariableIsSet("PQT_STATS_TIMING");
+    int handlerDepth = 0;
 };
 
 namespace {
 
-// Hands the list's key presses to Memo1KeyDown before the text box sees them.
-class KeyDownFilter : public QObject {
+// Adds the time of the outermost list handler to the benchmark's total.
+class HandlerTimer {
 public:
-    KeyDownFilter(QObject* parent, std::function<void(int&, Qt::KeyboardModifiers)> handler)
-        : QObject(parent), handler_(std::move(handler))
+    explicit HandlerTimer(DataListState& state) : state_(state)
     {
+        if (state_.timing && state_.handlerDepth++ == 0)
+            timer_.start();
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    ~HandlerTimer()
     {
-        if (event->type() == QEvent::KeyPress) {
-            int key = static_cast<QKeyEvent*>(event)->key();
-            handler_(key, static_cast<QKeyEvent*>(event)->modifiers());
-            if (key == 0)
-                return true;
+        if (state_.timing && --state_.handlerDepth == 0) {
+            const char* name = "pqtStatisticsHandlerNs";
+            qApp->setProperty(name, qApp->property(name).toLongLong() + timer_.nsecsElapsed());
         }
-        return QObject::eventFilter(watched, event);
     }
+    HandlerTimer(const HandlerTimer&) = delete;
+    HandlerTimer& operator=(const HandlerTimer&) = delete;
 
 private:
-    std::function<void(int&, Qt::KeyboardModifiers)> handler_;
+    DataListState& state_;
+    QElapsedTimer timer_;
 };
+
+}  // namespace
+
+namespace {
+
+constexpr qsizetype kBusyPasteCharacters = 1000000;
 
 // The wait pointer while a long list is worked through.
 class BusyCursor {
@@ -207,7 +218,43 @@ private:
     bool on_;
 };
 
+// Hands the list's key presses to Memo1KeyDown before the text box sees them.
+class KeyDownFilter : public QObject {
+public:
+    KeyDownFilter(QObject* parent, std::function<void(int&, Qt::KeyboardModifiers)> handler)
+        : QObject(parent), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            int key = static_cast<QKeyEvent*>(event)->key();
+            handler_(key, static_cast<QKeyEvent*>(event)->modifiers());
+            if (key == 0)
+                return true;
+            // Pasting a long column takes the text box itself seconds: the
+            // wait pointer shows while it works.
+            if (!pasting_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
+                && platform::ClipboardText().size() > kBusyPasteCharacters) {
+                BusyCursor busy(true);
+                pasting_ = true;
+                QCoreApplication::sendEvent(watched, event);
+                pasting_ = false;
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int&, Qt::KeyboardModifiers)> handler_;
+    bool pasting_ = false;
+};
+
 constexpr std::size_t kBusyLines = 200000;
+constexpr std::size_t kNoUndoSortLines = 100000;
 
 // Characters the plain text of the list reads as a line break although they
 // sit inside a block.
@@ -464,6 +511,7 @@ void TDuzurIzevoForm::Memo1Change()
     if (DataListUpdating)
         return;
     DataListState& state = *DataList;
+    HandlerTimer timer(state);
     state.syncedThisChange = false;
     const bool full = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
     if (state.fullRecompute && !full) {
@@ -861,6 +909,7 @@ void TDuzurIzevoForm::BtnCopyFreqToClipClick()
 
 void TDuzurIzevoForm::btnSortClick()
 {
+    HandlerTimer timer(*DataList);
     SortDataList(SortAscending);
     SortAscending = !SortAscending;
     ComputeStatistics();
@@ -891,14 +940,24 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
         d.ownRewrite = true;
     }
     // One change of the list: its change handling then runs once, on the
-    // sorted list.
-    QTextCursor cursor(ui->Memo1->document());
+    // sorted list. A long list is rewritten without recording the undo
+    // step, which would cost the text box a sixth of the time again; the
+    // list then cannot be unsorted with Ctrl+Z.
+    QTextDocument* document = ui->Memo1->document();
+    const bool withoutUndo = sorted->size() > kNoUndoSortLines && document->isUndoRedoEnabled();
+    if (withoutUndo)
+        document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
     cursor.select(QTextCursor::Document);
     try {
         cursor.insertText(text);
     } catch (...) {
         d.ownRewrite = false;
+        if (withoutUndo)
+            document->setUndoRedoEnabled(true);
         throw;
     }
     d.ownRewrite = false;
+    if (withoutUndo)
+        document->setUndoRedoEnabled(true);
 }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -105,8 +106,10 @@ double LeanPassMs(const QString& text)
         if (end == std::string::npos) end = s.size();
         size_t fpos = pos;
         while (fpos < end) {
-            size_t fend = s.find('\t', fpos);
-            if (fend == std::string::npos || fend > end) fend = end;
+            // Only within the line: a search to the end of the text would
+            // make the pass quadratic.
+            const void* tab = std::memchr(s.data() + fpos, '\t', end - fpos);
+            size_t fend = tab ? static_cast<size_t>(static_cast<const char*>(tab) - s.data()) : end;
             size_t b = fpos, e = fend;
             while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
             while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
@@ -152,50 +155,66 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The bytes the process holds from the allocator (what the program and the
-// text box keep, without the allocator's free pages).
-long SettledRssKiB()
+// The memory the process holds from the allocator (what the program and
+// the text box keep, without the allocator's free pages).
+long AllocatedKiB()
 {
     return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
-// One character typed at the end of a line in the middle, then taken back;
-// the median time of the typed characters.
-double KeystrokeMs(QPlainTextEdit* memo)
+// Milliseconds the window has spent in its data list handlers so far (the
+// window adds them up while PQT_STATS_TIMING is set).
+double HandlerMs()
 {
-    std::vector<double> times;
+    return static_cast<double>(qApp->property("pqtStatisticsHandlerNs").toLongLong()) / 1e6;
+}
+
+struct Keystroke {
+    double total = 0;    // the key press as the user waits for it
+    double handler = 0;  // of which the program's own handlers
+};
+
+// One character typed at the end of a line in the middle, then taken back;
+// the medians over the typed characters.
+Keystroke KeystrokeMs(QPlainTextEdit* memo)
+{
+    std::vector<double> totals, handlers;
     QElapsedTimer t;
     for (int i = 0; i < 9; ++i) {
         QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
         c.movePosition(QTextCursor::EndOfBlock);
         memo->setTextCursor(c);
+        const double before = HandlerMs();
         t.start();
         QTest::keyClick(memo, Qt::Key_7);
-        times.push_back(Ms(t));
+        totals.push_back(Ms(t));
+        handlers.push_back(HandlerMs() - before);
         QTest::keyClick(memo, Qt::Key_Backspace);
     }
-    return Median(times);
+    return {Median(totals), Median(handlers)};
 }
 
 void Run(Kind kind, int lines, bool withFullKeystroke)
 {
     const QString text = MakeList(kind, lines);
 
-    // The text box alone.
-    double plainPaste = 0, plainKey = 0;
+    // The text box alone, set up as the data list is.
+    double plainPaste = 0;
+    Keystroke plainKey;
     long plainKiB = 0;
     {
         QPlainTextEdit edit;
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         edit.resize(215, 442);
         edit.show();
         QApplication::clipboard()->setText(text);
-        const long before = SettledRssKiB();
+        const long before = AllocatedKiB();
         QElapsedTimer t;
         t.start();
         edit.paste();
         QApplication::processEvents();
         plainPaste = Ms(t);
-        plainKiB = SettledRssKiB() - before;
+        plainKiB = AllocatedKiB() - before;
         plainKey = KeystrokeMs(&edit);
     }
     const double lean = LeanPassMs(text);
@@ -206,42 +225,48 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     auto* sort = w->findChild<QPushButton*>("btnSort");
     harness::Reveal(memo);
     QApplication::clipboard()->setText(text);
-    const long before = SettledRssKiB();
+    const long before = AllocatedKiB();
+    double handler = HandlerMs();
     QElapsedTimer t;
     t.start();
     memo->paste();
     QApplication::processEvents();
     const double paste = Ms(t);
-    const long windowKiB = SettledRssKiB() - before;
+    const double pasteOwn = HandlerMs() - handler;
+    const long windowKiB = AllocatedKiB() - before;
     harness::TakeBoxes();
 
-    const double key = KeystrokeMs(memo);
-    double fullKey = 0;
+    const Keystroke key = KeystrokeMs(memo);
+    Keystroke fullKey;
     if (withFullKeystroke) {
         // The same keystrokes, every output recomputed from the whole list.
         qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
         fullKey = KeystrokeMs(memo);
         qunsetenv("PQT_STATS_FULL_RECOMPUTE");
-        QTest::keyClick(memo, Qt::Key_End);  // back to the index (rebuilt from the list)
+        // Back to the index, which the next change makes from the whole list.
         QTest::keyClick(memo, Qt::Key_7);
         QTest::keyClick(memo, Qt::Key_Backspace);
     }
 
+    handler = HandlerMs();
     t.start();
     QTest::mouseClick(sort, Qt::LeftButton);
     QApplication::processEvents();
     const double sortMs = Ms(t);
+    const double sortOwn = HandlerMs() - handler;
     harness::TakeBoxes();
 
-    const double own = paste - plainPaste;
-    const double ownKey = key - plainKey, ownFullKey = fullKey - plainKey;
-    std::printf("%-10s %8d lines | box paste %7.0f ms, lean pass %5.0f ms | window paste %7.0f ms = %.2f x (box + lean);"
-                " own share %6.0f ms | keystroke %6.2f ms",
-                Name(kind), lines, plainPaste, lean, paste, paste / (plainPaste + lean), own, ownKey);
+    std::printf("%-10s %8d lines\n", Name(kind), lines);
+    std::printf("  paste:     box %7.0f ms + lean pass %5.0f ms; window %7.0f ms = %.2f x (box + lean); "
+                "own handlers %6.0f ms\n",
+                plainPaste, lean, paste, paste / (plainPaste + lean), pasteOwn);
+    std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms", key.total,
+                plainKey.total, key.handler);
     if (withFullKeystroke)
-        std::printf(" vs full recompute %7.1f ms = %.3f x", ownFullKey, ownKey / ownFullKey);
-    std::printf(" | sort %6.0f ms = %.2f x paste | memory %+.0f B/line beyond the box | items %s\n", sortMs,
-                sortMs / paste, (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines,
+        std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey.handler, key.handler / fullKey.handler);
+    std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
+    std::printf("  memory:    %+.0f B/line beyond the text box (box %ld KiB, window %ld KiB); items %s\n",
+                (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines, plainKiB, windowKiB,
                 qPrintable(count->text()));
     std::fflush(stdout);
 }
@@ -250,6 +275,7 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
 
 int main(int argc, char** argv)
 {
+    qputenv("PQT_STATS_TIMING", "1");
     QApplication app(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)

@@ -86,9 +86,9 @@ void DataListIndex::Rehash(std::size_t size)
 
 void DataListIndex::InsertSlot(std::uint32_t id)
 {
-    if ((liveGroups_ + 1) * 2 > slots_.size()) {
+    if ((liveGroups_ + 1) * 4 > slots_.size() * 3) {
         std::size_t size = 16;
-        while (size < (liveGroups_ + 1) * 3)
+        while (size < (liveGroups_ + 1) * 2)
             size *= 2;
         Rehash(size);
     }
@@ -424,9 +424,17 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
         for (std::uint32_t g : dead)
             FreeGroup(g);
     }
-    if (whole) {
-        value_.shrink_to_fit();
-        group_.shrink_to_fit();
+    if (!small) {
+        // Long lists keep no more room than they use.
+        const auto trim = [](auto& v) {
+            if (v.capacity() > v.size() + v.size() / 4 + 64)
+                v.shrink_to_fit();
+        };
+        trim(value_);
+        trim(group_);
+        trim(sorted_);
+        trim(groups_);
+        trim(freeGroups_);
     }
     return changes;
 }
