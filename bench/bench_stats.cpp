@@ -12,11 +12,48 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
 
 // Values with two decimals, many repeated, one in a thousand not a number.
+std::vector<std::string> MakeLines(std::size_t n);
+
+// Mostly distinct decimals (four places, as a spreadsheet column of
+// measurements), or survey answers 1 to 10.
+std::vector<std::string> MakeKind(std::size_t n, bool survey)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> continuous(50, 15);
+    std::uniform_int_distribution<int> answer(1, 10);
+    std::vector<std::string> lines;
+    lines.reserve(n);
+    char buffer[32];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (survey) {
+            lines.push_back(std::to_string(answer(random)));
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%.4f", continuous(random));
+            lines.push_back(buffer);
+        }
+    }
+    return lines;
+}
+
+// The index's memory per line for both kinds.
+void BM_IndexMemory(benchmark::State& state)
+{
+    const auto lines = MakeKind(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        stats::DataListIndex index("* ");
+        index.ReplaceLines(0, 0, lines);
+        bytes = index.MemoryBytes();
+    }
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines.size());
+}
+
 std::vector<std::string> MakeLines(std::size_t n)
 {
     std::mt19937 random(42);
@@ -93,10 +130,13 @@ void BM_IndexBuild(benchmark::State& state)
 {
     auto lines = MakeLines(static_cast<std::size_t>(state.range(0)));
     stats::ValidateDataList(lines, "* ");
+    std::size_t bytes = 0;
     for (auto _ : state) {
         stats::DataListIndex index("* ");
         benchmark::DoNotOptimize(index.ReplaceLines(0, 0, lines));
+        bytes = index.MemoryBytes();
     }
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines.size());
     state.SetComplexityN(state.range(0));
 }
 
@@ -126,6 +166,7 @@ void BM_IndexKeystroke(benchmark::State& state)
 BENCHMARK(BM_FullRecompute)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IndexBuild)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IndexKeystroke)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_IndexMemory)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Validate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Statistics)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Frequency)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();

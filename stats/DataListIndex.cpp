@@ -439,6 +439,23 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
     return changes;
 }
 
+std::size_t DataListIndex::MemoryBytes() const
+{
+    std::size_t bytes = sizeof *this + marker_.capacity();
+    bytes += value_.capacity() * sizeof(double) + group_.capacity() * sizeof(std::uint32_t);
+    bytes += sorted_.capacity() * sizeof(double);
+    bytes += groups_.capacity() * sizeof(Group) + freeGroups_.capacity() * sizeof(std::uint32_t);
+    for (const Group& g : groups_)
+        if (g.text.capacity() > 15)
+            bytes += g.text.capacity() + 1;
+    bytes += slots_.capacity() * sizeof(std::uint32_t);
+    bytes += blocks_.capacity() * sizeof(blocks_[0]);
+    for (const auto& block : blocks_)
+        bytes += block.capacity() * sizeof(std::uint32_t);
+    bytes += blockRow_.capacity() * sizeof(std::size_t) + blockCumulative_.capacity() * sizeof(long);
+    return bytes;
+}
+
 std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::size_t count) const
 {
     std::vector<std::string> lines;

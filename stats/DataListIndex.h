@@ -57,6 +57,9 @@ public:
     // The lines a sort writes; nothing when no valid data line.
     std::optional<std::vector<std::string>> SortedLines(bool ascending) const;
 
+    // The bytes this index holds (arrays, groups, their texts, the order).
+    std::size_t MemoryBytes() const;
+
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     static constexpr std::uint32_t kInList = 0x80000000u;
