@@ -439,6 +439,20 @@ void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const std::vector<stats::Data
     });
 }
 
+// The frequency table the index holds, as a table of its own.
+stats::FrequencyTable FrequencyTableOf(const stats::DataListIndex& index)
+{
+    stats::FrequencyTable table;
+    table.total = static_cast<long>(index.Count());
+    table.entries.reserve(index.GroupCount());
+    long cumulative = 0;
+    index.ForEachGroup([&](const std::string& text, long count) {
+        cumulative += count;
+        table.entries.push_back({text, count, cumulative});
+    });
+    return table;
+}
+
 // The frequency grid and report of the valid data lines, from scratch.
 void ShowFrequency(const Ui::TDuzurIzevoForm& ui, FrequencyGridModel& grid, QString& report,
                    const std::vector<stats::DataEntry>& entries)
@@ -544,29 +558,27 @@ void TDuzurIzevoForm::Memo1Change()
     } catch (...) {
         // The frequency table keeps showing the list before this change.
         DataListState& d = *DataList;
-        if (!d.syncedThisChange || !FrequencyGrid->ShowsLive()) {
+        if (!FrequencyGrid->ShowsLive()) {
             d.reportStale = false;
+            throw;
+        }
+        if (!d.syncedThisChange) {
+            // The index changed without a record to undo it (a sort): the
+            // grid shows the index as it stands, as a table of its own, so
+            // that its rows and cells agree.
+            FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
+            d.reportStale = false;
+            FrequencyGrid->SetTable(FrequencyTableOf(d.index));
+            d.rows.reset = true;
+            d.rowsPending = true;
             throw;
         }
         const std::vector<std::string> added = d.index.IndexedLines(d.lastFirst, d.lastAdded);
         d.index.ReplaceLines(d.lastFirst, d.lastAdded, d.lastRemoved);
         d.statisticsShown = -1;
-        {
-            stats::FrequencyTable before;
-            before.total = static_cast<long>(d.index.Count());
-            long cumulative = 0;
-            for (std::size_t row = 0; row < d.index.GroupCount(); ++row) {
-                stats::FrequencyEntry e;
-                e.text = d.index.Cell(row, 0);
-                e.count = std::stol(d.index.Cell(row, 1));
-                cumulative += e.count;
-                e.cumulative = cumulative;
-                before.entries.push_back(std::move(e));
-            }
-            FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
-            d.reportStale = false;
-            FrequencyGrid->SetTable(std::move(before));
-        }
+        FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
+        d.reportStale = false;
+        FrequencyGrid->SetTable(FrequencyTableOf(d.index));
         d.index.ReplaceLines(d.lastFirst, d.lastRemoved.size(), added);
         d.rows.reset = true;
         d.rowsPending = true;

@@ -10,6 +10,7 @@
 // hash grouping, natural sort of the distinct texts, report); and the same
 // keystrokes with every output recomputed from the whole list (the window
 // with PQT_STATS_FULL_RECOMPUTE set; WINDOW_BENCH_NO_FULL=1 skips it).
+// WINDOW_BENCH_KIND=survey (continuous, messy) runs one kind of list only.
 // The program's own share of a paste or keystroke is the window's time
 // less the text box's.
 #include "Harness.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv)
     const bool full = !qEnvironmentVariableIsSet("WINDOW_BENCH_NO_FULL");
     for (int lines : sizes)
         for (Kind kind : {Kind::Survey, Kind::Continuous, Kind::Messy})
-            Run(kind, lines, full);
+            if (!qEnvironmentVariableIsSet("WINDOW_BENCH_KIND") || qEnvironmentVariable("WINDOW_BENCH_KIND") == Name(kind))
+                Run(kind, lines, full);
     return 0;
 }

@@ -53,6 +53,14 @@ public:
     std::size_t GroupCount() const { return liveGroups_; }
     std::string Cell(std::size_t row, int column) const;
     std::string FrequencyReport() const;
+    // Every value row's text and count, in order.
+    template <typename F>
+    void ForEachGroup(F visit) const
+    {
+        for (const auto& block : blocks_)
+            for (std::uint32_t id : block)
+                visit(groups_[id].text, static_cast<long>(groups_[id].count));
+    }
 
     // The lines a sort writes; nothing when no valid data line.
     std::optional<std::vector<std::string>> SortedLines(bool ascending) const;
