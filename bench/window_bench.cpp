@@ -14,6 +14,8 @@
 // The program's own share of a paste or keystroke is the window's time
 // less the text box's.
 #include "Harness.h"
+#include "stats/DataList.h"
+#include "stats/DataListIndex.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -266,9 +268,18 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     if (withFullKeystroke)
         std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey.handler, key.handler / fullKey.handler);
     std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
-    std::printf("  memory:    %+.0f B/line beyond the text box (box %ld KiB, window %ld KiB); items %s\n",
-                (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines, plainKiB, windowKiB,
-                qPrintable(count->text()));
+    // What the window keeps beyond the text box is its line index, made
+    // here from the same validated lines. The allocator's totals are shown
+    // beside it: the text box's own share of them varies by hundreds of
+    // bytes per line with how it was shown, so their difference says little.
+    std::vector<std::string> validated = stats::SplitLines(text.toStdString());
+    stats::ValidateDataList(validated, "* ");
+    stats::DataListIndex index("* ");
+    index.ReplaceLines(0, 0, validated);
+    std::printf("  memory:    line index %.0f B/line; allocated after the paste: window %.0f B/line, bare text box "
+                "%.0f B/line; items %s\n",
+                static_cast<double>(index.MemoryBytes()) / lines, static_cast<double>(windowKiB) * 1024.0 / lines,
+                static_cast<double>(plainKiB) * 1024.0 / lines, qPrintable(count->text()));
     std::fflush(stdout);
 }
 
