@@ -144,7 +144,8 @@ void BM_IndexBuild(benchmark::State& state)
 // index updated, the statistics computed, a screenful of grid cells made.
 void BM_IndexKeystroke(benchmark::State& state)
 {
-    auto lines = MakeLines(static_cast<std::size_t>(state.range(0)));
+    auto lines = state.range(1) == 0 ? MakeLines(static_cast<std::size_t>(state.range(0)))
+                                     : MakeKind(static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
     stats::ValidateDataList(lines, "* ");
     stats::DataListIndex index("* ");
     index.ReplaceLines(0, 0, lines);
@@ -165,7 +166,8 @@ void BM_IndexKeystroke(benchmark::State& state)
 
 BENCHMARK(BM_FullRecompute)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IndexBuild)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_IndexKeystroke)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+// Second argument: 0 two-decimal values, 1 survey answers, 2 four-decimal values.
+BENCHMARK(BM_IndexKeystroke)->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexMemory)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Validate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Statistics)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();

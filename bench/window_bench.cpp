@@ -162,7 +162,9 @@ double Median(std::vector<double> v)
 // the text box keep, without the allocator's free pages).
 long AllocatedKiB()
 {
-    return static_cast<long>(mallinfo2().uordblks / 1024);
+    // Blocks from the heap and blocks mapped on their own (large arrays).
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Milliseconds the window has spent in its data list handlers so far (the

@@ -16,6 +16,8 @@ namespace stats {
 namespace {
 
 constexpr std::size_t kBlock = 512;
+// Lines per block of the list-order sum.
+constexpr std::size_t kSumBlock = 4096;
 // Updates touching more lines than this are applied in bulk.
 constexpr std::size_t kSmallUpdate = 64;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -269,6 +271,43 @@ std::pair<std::size_t, std::size_t> DataListIndex::BlockOfRow(std::size_t row) c
     return {b, row - blockRow_[b]};
 }
 
+void DataListIndex::ReplaceSortedValue(double removed, double added)
+{
+    // One shift of the values between the two places instead of two.
+    auto from = std::lower_bound(sorted_.begin(), sorted_.end(), removed, ValueBefore);
+    if (from == sorted_.end() || !SameValue(*from, removed)) {
+        sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), added, ValueBefore), added);
+        return;
+    }
+    auto to = std::upper_bound(sorted_.begin(), sorted_.end(), added, ValueBefore);
+    if (to > from) {
+        std::move(from + 1, to, from);
+        *(to - 1) = added;
+    } else {
+        std::move_backward(to, from, from + 1);
+        *to = added;
+    }
+}
+
+double DataListIndex::ListOrderSum() const
+{
+    // Restart from the last block end that no change has touched since;
+    // a non-finite running sum there means a fault, which a restart from
+    // the top raises again.
+    std::size_t block = std::min(sumBlocksValid_, value_.size() / kSumBlock);
+    while (block > 0 && !std::isfinite(sumAtBlockEnd_[block - 1]))
+        block = 0;
+    double sum = block == 0 ? 0 : sumAtBlockEnd_[block - 1];
+    sumAtBlockEnd_.resize(value_.size() / kSumBlock);
+    for (; block < sumAtBlockEnd_.size(); ++block) {
+        sum = AddInListOrder(sum, value_.data() + block * kSumBlock, kSumBlock);
+        sumAtBlockEnd_[block] = sum;
+    }
+    sumBlocksValid_ = sumAtBlockEnd_.size();
+    const std::size_t done = sumAtBlockEnd_.size() * kSumBlock;
+    return AddInListOrder(sum, value_.data() + done, value_.size() - done);
+}
+
 void DataListIndex::RemoveSortedValues(std::vector<double>& removed)
 {
     if (removed.empty())
@@ -387,11 +426,17 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
         }
     }
 
+    sumBlocksValid_ = std::min(sumBlocksValid_, first / kSumBlock);
+
     // The sorted values.
     if (whole)
         sorted_.clear();
-    RemoveSortedValues(oldValues);
-    AddSortedValues(newValues);
+    if (oldValues.size() == 1 && newValues.size() == 1) {
+        ReplaceSortedValue(oldValues.front(), newValues.front());
+    } else {
+        RemoveSortedValues(oldValues);
+        AddSortedValues(newValues);
+    }
 
     // Groups left with no line go; new groups take their places in order.
     std::vector<std::uint32_t> dead;
@@ -469,7 +514,7 @@ void DataListIndex::ComputeStatistics(int precision, char decimalSeparator, Stat
 {
     const std::size_t n = count_;
     const auto sum = [this] {
-        const double s = AddInListOrder(0, value_.data(), value_.size());
+        const double s = ListOrderSum();
         numeric::CheckFloatingPoint();
         return s;
     };

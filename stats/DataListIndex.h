@@ -97,6 +97,8 @@ private:
     std::size_t RankOf(std::uint32_t id) const;
     std::pair<std::size_t, std::size_t> BlockOfRow(std::size_t row) const;
 
+    double ListOrderSum() const;
+    void ReplaceSortedValue(double removed, double added);
     void RemoveSortedValues(std::vector<double>& removed);
     void AddSortedValues(std::vector<double>& added);
 
@@ -105,6 +107,10 @@ private:
     std::vector<std::uint32_t> group_;  // per line; kNone likewise
     std::size_t count_ = 0;
     std::vector<double> sorted_;        // the values, by ValueBefore
+    // The running sum in list order at the end of each block of lines, for
+    // the leading blocks no change has touched since it was computed.
+    mutable std::vector<double> sumAtBlockEnd_;
+    mutable std::size_t sumBlocksValid_ = 0;
 
     std::vector<Group> groups_;
     std::vector<std::uint32_t> freeGroups_;

@@ -195,3 +195,47 @@ TEST(DataListIndex, ValidatedLinesAreThoseTheValidationLeavesAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// Long lists: the list-order sum restarts from the blocks no edit touched,
+// and must still round as one pass from the top does, faults included.
+TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
+{
+    numeric::InitFloatingPoint();
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> pick(0, 999);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back(pick(rng) < 5 ? "1e" : "0." + std::to_string(1 + pick(rng)));
+    stats::DataListIndex index(kMarker);
+    index.ReplaceLines(0, 0, lines);
+    const std::string huge = "17" + std::string(307, '0');  // 1.7e308: two of them overflow
+    int faults = 0;
+    for (int step = 0; step < 60; ++step) {
+        const std::size_t at = static_cast<std::size_t>(pick(rng)) * lines.size() / 1000;
+        const std::string fresh = step % 10 == 3 ? huge : step % 10 == 7 ? "3" : std::to_string(pick(rng)) + ".7";
+        index.ReplaceLines(at, 1, {fresh});
+        lines[at] = fresh;
+        const auto entries = stats::ReadDataEntries(lines, kMarker);
+        const Outcome full =
+            Capture([&](stats::StatisticsTexts& t) { stats::ComputeStatistics(entries, 3, '.', t); });
+        const Outcome live = Capture([&](stats::StatisticsTexts& t) { index.ComputeStatistics(3, '.', t); });
+        ASSERT_EQ(live.error, full.error) << step;
+        faults += full.error.empty() ? 0 : 1;
+        ASSERT_EQ(live.texts.sum, full.texts.sum) << step;
+        ASSERT_EQ(live.texts.mean, full.texts.mean) << step;
+        if (step % 10 == 3) {
+            // Take the huge value out again.
+            const auto it = std::find(lines.begin(), lines.end(), huge);
+            if (std::count(lines.begin(), lines.end(), huge) > 1) {
+                const std::size_t k = static_cast<std::size_t>(it - lines.begin());
+                index.ReplaceLines(k, 1, {"1"});
+                lines[k] = "1";
+            }
+        }
+    }
+    EXPECT_GT(faults, 0);
+}
+
+}  // namespace
