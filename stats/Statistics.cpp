@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cfenv>
 #include <cstdint>
 #include <functional>
 
@@ -192,6 +193,27 @@ void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSu
     out.mode = tied < best ? WholeOr(mode, FixTrim, precision) : "None";
     out.numberOfValues = numeric::Format("%ld", static_cast<long>(distinct));
 
+    // The three sums over the sorted values in one pass. Should it raise a
+    // fault they are taken again one loop at a time, so that the fault ends
+    // the steps where a loop of its own would.
+    double ss = 0, m3 = 0, m4 = 0;
+    bool summed = false;
+    if (n > 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Extended e = static_cast<Extended>(a[i]) - mean;
+            ss = static_cast<double>(ss + e * e);
+            const double d = static_cast<double>(e);
+            const Extended dd = static_cast<Extended>(d) * d;
+            m3 = static_cast<double>(m3 + dd * d);
+            m4 = static_cast<double>(m4 + dd * dd);
+        }
+        summed = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0;
+        if (!summed) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            ss = m3 = m4 = 0;
+        }
+    }
+
     double sd = 0;
     if (n <= 1) {
         out.standardDeviation = "None";
@@ -199,12 +221,13 @@ void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSu
     } else {
         // One check after each loop: the flags are sticky and overflow is
         // checked before an invalid operation, as a check per step would.
-        double ss = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Extended d = static_cast<Extended>(a[i]) - mean;
-            ss = static_cast<double>(ss + d * d);
+        if (!summed) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const Extended d = static_cast<Extended>(a[i]) - mean;
+                ss = static_cast<double>(ss + d * d);
+            }
+            numeric::CheckFloatingPoint();
         }
-        numeric::CheckFloatingPoint();
         const double variance = Store(ss / (N - 1));
         sd = Store(std::sqrt(static_cast<Extended>(variance)));
         const double se = Store(sd / std::sqrt(N));
@@ -212,14 +235,15 @@ void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSu
         out.standardError = Fix(se, precision);
     }
 
-    double m3 = 0, m4 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = static_cast<double>(static_cast<Extended>(a[i]) - mean);
-        const Extended dd = static_cast<Extended>(d) * d;
-        m3 = static_cast<double>(m3 + dd * d);
-        m4 = static_cast<double>(m4 + dd * dd);
+    if (!summed) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = static_cast<double>(static_cast<Extended>(a[i]) - mean);
+            const Extended dd = static_cast<Extended>(d) * d;
+            m3 = static_cast<double>(m3 + dd * d);
+            m4 = static_cast<double>(m4 + dd * dd);
+        }
+        numeric::CheckFloatingPoint();
     }
-    numeric::CheckFloatingPoint();
     double skewness = 0;
     if (n >= 3 && sd != 0) {
         const Extended s = sd;
