@@ -960,10 +960,20 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
     if (withoutUndo)
         document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
-    cursor.select(QTextCursor::Document);
     try {
+        if (withoutUndo) {
+            // Emptying the document at once spares the text box taking out
+            // its blocks one by one; the list's change handling ignores it.
+            DataListUpdating = true;
+            document->clear();
+            DataListUpdating = false;
+            cursor = QTextCursor(document);
+        } else {
+            cursor.select(QTextCursor::Document);
+        }
         cursor.insertText(text);
     } catch (...) {
+        DataListUpdating = false;
         d.ownRewrite = false;
         if (withoutUndo)
             document->setUndoRedoEnabled(true);

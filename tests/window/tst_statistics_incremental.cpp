@@ -202,6 +202,33 @@ private slots:
             }
         }
     }
+
+    // A long list is sorted without an undo record, by emptying the text
+    // box first: the outputs still agree, and the list is whole.
+    void longListSortsAgree()
+    {
+        auto live = harness::OpenWindow();
+        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
+        auto full = harness::OpenWindow();
+        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
+        std::mt19937 rng(5);
+        QStringList lines;
+        for (int i = 0; i < 101000; ++i)
+            lines << (i % 1000 == 7 ? QStringLiteral("n/a") : QString::number(rng() % 1000 / 10.0));
+        const QString text = lines.join('\n');
+        for (QWidget* w : {static_cast<QWidget*>(live.get()), static_cast<QWidget*>(full.get())}) {
+            harness::Paste(Memo(w), text);
+            QCOMPARE(harness::TakeBoxes().size(), 1);
+        }
+        QCOMPARE(Outputs(live.get()), Outputs(full.get()));
+        for (int click = 0; click < 2; ++click) {
+            for (QWidget* w : {static_cast<QWidget*>(live.get()), static_cast<QWidget*>(full.get())})
+                harness::Click(harness::Find<QPushButton>(w, "btnSort"));
+            QCOMPARE(Outputs(live.get()), Outputs(full.get()));
+            QCOMPARE(Memo(live.get())->document()->blockCount(), 100899);
+        }
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
 };
 
 QTEST_MAIN(IncrementalTest)
