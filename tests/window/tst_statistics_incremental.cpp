@@ -62,8 +62,10 @@ QStringList Outputs(QWidget* w)
 
 QString RandomLines(std::mt19937& rng, int count)
 {
-    static const char* const odd[] = {"-", ".", "+", "0", "-0", "007", "1.50", "x", "* y", " 5 ", "", "  ",
-                                      "3\t4", "1\t\tz", "1,5", "2.5.1"};
+    // Among them a value whose fourth power overflows: the statistics then
+    // fail with the error box and the grid keeps the list before the change.
+    static const QString odd[] = {"-", ".", "+", "0", "-0", "007", "1.50", "x", "* y", " 5 ", "", "  ",
+                                  "3\t4", "1\t\tz", "1,5", "2.5.1", "1" + QString(200, '0')};
     std::uniform_int_distribution<int> pick(0, 99);
     QStringList lines;
     for (int i = 0; i < count; ++i) {
