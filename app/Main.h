@@ -88,6 +88,12 @@ private:
     // Replaces the list's text `before` by `after`, touching only what differs.
     void RewriteDataList(const QString& before, const QString& after);
     class FrequencyGridModel* FrequencyGrid = nullptr;
+    // The list's computations kept up to date line by line, and which lines
+    // changed since they were last brought up to date.
+    std::shared_ptr<struct DataListState> DataList;
+    void DataListContentsChange(int position, int charsRemoved, int charsAdded);
+    bool ValidateChangedLines();
+    void ShowLiveStatistics();
 
     // ---- Sample size ----
     void BindSampleSize();

@@ -1,11 +1,9 @@
 // The statistics chain on long pasted lists (spreadsheet columns): every
-// step must stay within n log n of the list's length.
-//
-// Measured 2026-12-15 (RelWithDebInfo, 2 shared cores; about 630000
-// distinct values among a million lines):
-//   1000000 lines: validate 202 ms, statistics 157 ms, frequency 1430 ms,
-//   sort 310 ms; each scales as N or N log N between 10^4 and 10^6.
+// step must stay within n log n of the list's length, and an edited line
+// must cost far less than recomputing everything (figures: README.md,
+// Performance).
 #include "stats/DataList.h"
+#include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
 #include "stats/Sorting.h"
 #include "stats/Statistics.h"
@@ -14,11 +12,48 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
 
 // Values with two decimals, many repeated, one in a thousand not a number.
+std::vector<std::string> MakeLines(std::size_t n);
+
+// Mostly distinct decimals (four places, as a spreadsheet column of
+// measurements), or survey answers 1 to 10.
+std::vector<std::string> MakeKind(std::size_t n, bool survey)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> continuous(50, 15);
+    std::uniform_int_distribution<int> answer(1, 10);
+    std::vector<std::string> lines;
+    lines.reserve(n);
+    char buffer[32];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (survey) {
+            lines.push_back(std::to_string(answer(random)));
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%.4f", continuous(random));
+            lines.push_back(buffer);
+        }
+    }
+    return lines;
+}
+
+// The index's memory per line for both kinds.
+void BM_IndexMemory(benchmark::State& state)
+{
+    const auto lines = MakeKind(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        stats::DataListIndex index("* ");
+        index.ReplaceLines(0, 0, lines);
+        bytes = index.MemoryBytes();
+    }
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines.size());
+}
+
 std::vector<std::string> MakeLines(std::size_t n)
 {
     std::mt19937 random(42);
@@ -74,6 +109,66 @@ void BM_Sort(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Everything one change shows, from scratch: the statistics and the
+// frequency table with its report.
+void BM_FullRecompute(benchmark::State& state)
+{
+    auto lines = MakeLines(static_cast<std::size_t>(state.range(0)));
+    stats::ValidateDataList(lines, "* ");
+    numeric::InitFloatingPoint();
+    for (auto _ : state) {
+        const auto entries = stats::ReadDataEntries(lines, "* ");
+        stats::StatisticsTexts out;
+        stats::ComputeStatistics(entries, 3, '.', out);
+        benchmark::DoNotOptimize(stats::BuildFrequencyTable(entries));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The line index made from the whole list (a paste into the empty list).
+void BM_IndexBuild(benchmark::State& state)
+{
+    auto lines = MakeLines(static_cast<std::size_t>(state.range(0)));
+    stats::ValidateDataList(lines, "* ");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        stats::DataListIndex index("* ");
+        benchmark::DoNotOptimize(index.ReplaceLines(0, 0, lines));
+        bytes = index.MemoryBytes();
+    }
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines.size());
+    state.SetComplexityN(state.range(0));
+}
+
+// One line of the middle edited (alternately to a new value and back): the
+// index updated, the statistics computed, a screenful of grid cells made.
+void BM_IndexKeystroke(benchmark::State& state)
+{
+    auto lines = state.range(1) == 0 ? MakeLines(static_cast<std::size_t>(state.range(0)))
+                                     : MakeKind(static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
+    stats::ValidateDataList(lines, "* ");
+    stats::DataListIndex index("* ");
+    index.ReplaceLines(0, 0, lines);
+    numeric::InitFloatingPoint();
+    const std::size_t middle = lines.size() / 2;
+    bool edited = false;
+    for (auto _ : state) {
+        index.ReplaceLines(middle, 1, {edited ? lines[middle] : lines[middle] + "7"});
+        edited = !edited;
+        stats::StatisticsTexts out;
+        index.ComputeStatistics(3, '.', out);
+        for (std::size_t row = 0; row < 18; ++row)
+            for (int column = 0; column < 4; ++column)
+                benchmark::DoNotOptimize(index.Cell(row, column));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_FullRecompute)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_IndexBuild)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+// Second argument: 0 two-decimal values, 1 survey answers, 2 four-decimal values.
+BENCHMARK(BM_IndexKeystroke)->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexMemory)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Validate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Statistics)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Frequency)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -5,10 +5,17 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/window_bench [lines...]
 //
 // Baselines measured in the same run: the text box's own paste of the same
-// text (a QPlainTextEdit with nothing attached), and a lean C++ pass over
-// the list (split, validate, convert, sort, moments, hash grouping, natural
-// sort of the distinct texts, report).
+// text and its own keystroke (a QPlainTextEdit with nothing attached); a
+// lean C++ pass over the list (split, validate, convert, sort, moments,
+// hash grouping, natural sort of the distinct texts, report); and the same
+// keystrokes with every output recomputed from the whole list (the window
+// with PQT_STATS_FULL_RECOMPUTE set; WINDOW_BENCH_NO_FULL=1 skips it).
+// WINDOW_BENCH_KIND=survey (continuous, messy) runs one kind of list only.
+// The program's own share of a paste or keystroke is the window's time
+// less the text box's.
 #include "Harness.h"
+#include "stats/DataList.h"
+#include "stats/DataListIndex.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,8 +29,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -65,14 +74,6 @@ QString MakeList(Kind kind, int lines, unsigned seed = 7)
     return QString::fromStdString(out);
 }
 
-long RssKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
-}
-
 bool NaturalLess(const std::string& a, const std::string& b)
 {
     size_t i = 0, j = 0;
@@ -108,8 +109,10 @@ double LeanPassMs(const QString& text)
         if (end == std::string::npos) end = s.size();
         size_t fpos = pos;
         while (fpos < end) {
-            size_t fend = s.find('\t', fpos);
-            if (fend == std::string::npos || fend > end) fend = end;
+            // Only within the line: a search to the end of the text would
+            // make the pass quadratic.
+            const void* tab = std::memchr(s.data() + fpos, '\t', end - fpos);
+            size_t fend = tab ? static_cast<size_t>(static_cast<const char*>(tab) - s.data()) : end;
             size_t b = fpos, e = fend;
             while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
             while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
@@ -144,19 +147,9 @@ double LeanPassMs(const QString& text)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-double PlainPasteMs(const QString& text, long* rssKiB)
+double Ms(const QElapsedTimer& t)
 {
-    QPlainTextEdit edit;
-    edit.resize(215, 442);
-    edit.show();
-    QApplication::clipboard()->setText(text);
-    const long before = RssKiB();
-    QElapsedTimer t;
-    t.start();
-    edit.paste();
-    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    *rssKiB = RssKiB() - before;
-    return ms;
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
 double Median(std::vector<double> v)
@@ -165,57 +158,130 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void Run(Kind kind, int lines)
+// The memory the process holds from the allocator (what the program and
+// the text box keep, without the allocator's free pages).
+long AllocatedKiB()
+{
+    // Blocks from the heap and blocks mapped on their own (large arrays).
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Milliseconds the window has spent in its data list handlers so far (the
+// window adds them up while PQT_STATS_TIMING is set).
+double HandlerMs()
+{
+    return static_cast<double>(qApp->property("pqtStatisticsHandlerNs").toLongLong()) / 1e6;
+}
+
+struct Keystroke {
+    double total = 0;    // the key press as the user waits for it
+    double handler = 0;  // of which the program's own handlers
+};
+
+// One character typed at the end of a line in the middle, then taken back;
+// the medians over the typed characters.
+Keystroke KeystrokeMs(QPlainTextEdit* memo)
+{
+    std::vector<double> totals, handlers;
+    QElapsedTimer t;
+    for (int i = 0; i < 9; ++i) {
+        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
+        c.movePosition(QTextCursor::EndOfBlock);
+        memo->setTextCursor(c);
+        const double before = HandlerMs();
+        t.start();
+        QTest::keyClick(memo, Qt::Key_7);
+        totals.push_back(Ms(t));
+        handlers.push_back(HandlerMs() - before);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+    }
+    return {Median(totals), Median(handlers)};
+}
+
+void Run(Kind kind, int lines, bool withFullKeystroke)
 {
     const QString text = MakeList(kind, lines);
+
+    // The text box alone, set up as the data list is.
+    double plainPaste = 0;
+    Keystroke plainKey;
     long plainKiB = 0;
-    const double plain = PlainPasteMs(text, &plainKiB);
+    {
+        QPlainTextEdit edit;
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit.resize(215, 442);
+        edit.show();
+        QApplication::clipboard()->setText(text);
+        const long before = AllocatedKiB();
+        QElapsedTimer t;
+        t.start();
+        edit.paste();
+        QApplication::processEvents();
+        plainPaste = Ms(t);
+        plainKiB = AllocatedKiB() - before;
+        plainKey = KeystrokeMs(&edit);
+    }
     const double lean = LeanPassMs(text);
 
     auto w = harness::OpenWindow();
     auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
     auto* count = w->findChild<QLineEdit*>("editNumberOfItems");
     auto* sort = w->findChild<QPushButton*>("btnSort");
-    if (!memo || !count || !sort) {
-        std::printf("window has no data list yet\n");
-        return;
-    }
     harness::Reveal(memo);
     QApplication::clipboard()->setText(text);
-    const long before = RssKiB();
+    const long before = AllocatedKiB();
+    double handler = HandlerMs();
     QElapsedTimer t;
     t.start();
     memo->paste();
     QApplication::processEvents();
-    const double paste = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    const long windowKiB = RssKiB() - before;
+    const double paste = Ms(t);
+    const double pasteOwn = HandlerMs() - handler;
+    const long windowKiB = AllocatedKiB() - before;
     harness::TakeBoxes();
 
-    // One character typed at the end of a line in the middle, then removed.
-    std::vector<double> keys;
-    for (int i = 0; i < 9; ++i) {
-        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
-        c.movePosition(QTextCursor::EndOfBlock);
-        memo->setTextCursor(c);
-        t.restart();
+    const Keystroke key = KeystrokeMs(memo);
+    Keystroke fullKey;
+    if (withFullKeystroke) {
+        // The same keystrokes, every output recomputed from the whole list.
+        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
+        fullKey = KeystrokeMs(memo);
+        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
+        // Back to the index, which the next change makes from the whole list.
         QTest::keyClick(memo, Qt::Key_7);
-        keys.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         QTest::keyClick(memo, Qt::Key_Backspace);
     }
-    const double key = Median(keys);
 
-    t.restart();
+    handler = HandlerMs();
+    t.start();
     QTest::mouseClick(sort, Qt::LeftButton);
-    const double sortMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+    const double sortMs = Ms(t);
+    const double sortOwn = HandlerMs() - handler;
     harness::TakeBoxes();
 
-    const double own = paste - plain;
-    std::printf("%-10s %9d lines | text box paste %8.1f ms | lean pass %7.1f ms | window paste %8.1f ms "
-                "(own share %8.1f ms, %.2fx of box+lean) | keystroke %7.2f ms (%.3fx of own share) | "
-                "sort %8.1f ms (%.2fx of paste) | memory %+.0f B/line beyond the text box | count %s\n",
-                Name(kind), lines, plain, lean, paste, own, paste / (plain + lean), key, key / own, sortMs,
-                sortMs / paste, (static_cast<double>(windowKiB) - static_cast<double>(plainKiB)) * 1024.0 / lines,
-                qPrintable(count->text()));
+    std::printf("%-10s %8d lines\n", Name(kind), lines);
+    std::printf("  paste:     box %7.0f ms + lean pass %5.0f ms; window %7.0f ms = %.2f x (box + lean); "
+                "own handlers %6.0f ms\n",
+                plainPaste, lean, paste, paste / (plainPaste + lean), pasteOwn);
+    std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms", key.total,
+                plainKey.total, key.handler);
+    if (withFullKeystroke)
+        std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey.handler, key.handler / fullKey.handler);
+    std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
+    // What the window keeps beyond the text box is its line index, made
+    // here from the same validated lines. The allocator's totals are shown
+    // beside it: the text box's own share of them varies by hundreds of
+    // bytes per line with how it was shown, so their difference says little.
+    std::vector<std::string> validated = stats::SplitLines(text.toStdString());
+    stats::ValidateDataList(validated, "* ");
+    stats::DataListIndex index("* ");
+    index.ReplaceLines(0, 0, validated);
+    std::printf("  memory:    line index %.0f B/line; allocated after the paste: window %.0f B/line, bare text box "
+                "%.0f B/line; items %s\n",
+                static_cast<double>(index.MemoryBytes()) / lines, static_cast<double>(windowKiB) * 1024.0 / lines,
+                static_cast<double>(plainKiB) * 1024.0 / lines, qPrintable(count->text()));
     std::fflush(stdout);
 }
 
@@ -223,14 +289,17 @@ void Run(Kind kind, int lines)
 
 int main(int argc, char** argv)
 {
+    qputenv("PQT_STATS_TIMING", "1");
     QApplication app(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {100000};
+    const bool full = !qEnvironmentVariableIsSet("WINDOW_BENCH_NO_FULL");
     for (int lines : sizes)
         for (Kind kind : {Kind::Survey, Kind::Continuous, Kind::Messy})
-            Run(kind, lines);
+            if (!qEnvironmentVariableIsSet("WINDOW_BENCH_KIND") || qEnvironmentVariable("WINDOW_BENCH_KIND") == Name(kind))
+                Run(kind, lines, full);
     return 0;
 }

@@ -75,6 +75,18 @@ void ValidateLine(std::string&& line, std::string_view marker, std::vector<std::
 
 }  // namespace
 
+bool IsValidatedLine(std::string_view line, std::string_view marker)
+{
+    const std::string_view t = numeric::Trim(line);
+    if (t.empty())
+        return false;
+    if (!marker.empty() && t.front() == marker.front())
+        return true;
+    if (IsLoneSignOrPoint(t))
+        return true;
+    return t.find('\t') == std::string_view::npos && numeric::IsNumericText(t);
+}
+
 bool ValidateDataList(std::vector<std::string>& lines, std::string_view marker)
 {
     std::vector<std::string> out;

@@ -29,6 +29,10 @@ std::vector<std::string> SplitTabbedLine(std::string_view text);
 // Returns true when this run marked at least one line.
 bool ValidateDataList(std::vector<std::string>& lines, std::string_view marker);
 
+// True when the validation leaves the line exactly as it is: a marked line,
+// a lone ".", "-" or "+", or a number (blanks around it allowed).
+bool IsValidatedLine(std::string_view line, std::string_view marker);
+
 // One valid data line, parsed once: its trimmed text and its value.
 struct DataEntry {
     std::string text;

@@ -191,23 +191,30 @@ FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
     return table;
 }
 
-std::string FrequencyTable::Cell(std::size_t row, int column) const
+std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column,
+                          bool totalRow)
 {
-    if (row >= entries.size()) {
-        // The Total row; its percentages are fixed texts.
+    if (totalRow) {
+        // Its percentages are fixed texts.
         switch (column) {
         case 0: return "Total";
         case 1: return numeric::Format("%ld", total);
         default: return "100.00";
         }
     }
-    const FrequencyEntry& e = entries[row];
     switch (column) {
-    case 0: return e.text;
-    case 1: return numeric::Format("%ld", e.count);
-    case 2: return Percent(e.count, total);
-    default: return Percent(e.cumulative, total);
+    case 0: return std::string(text);
+    case 1: return numeric::Format("%ld", count);
+    case 2: return Percent(count, total);
+    default: return Percent(cumulative, total);
     }
 }
 
+std::string FrequencyTable::Cell(std::size_t row, int column) const
+{
+    if (row >= entries.size())
+        return FrequencyCell("Total", total, total, total, column, true);
+    const FrequencyEntry& e = entries[row];
+    return FrequencyCell(e.text, e.count, e.cumulative, total, column, false);
+}
 }  // namespace stats

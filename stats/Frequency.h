@@ -6,6 +6,7 @@
 #include "stats/DataList.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stats {
@@ -40,6 +41,11 @@ struct FrequencyTable {
     // Columns: value, frequency, percent, cumulative percent.
     std::string Cell(std::size_t row, int column) const;
 };
+
+// One cell of a value row (or of the Total row): the text, the count, the
+// percentage of the total and the cumulative percentage.
+std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column,
+                          bool totalRow);
 
 // Groups the entries by their text (the same text counts once, whatever
 // its value), sorts the groups and formats the table and its report.

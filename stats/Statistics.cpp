@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cfenv>
 #include <cstdint>
 #include <functional>
 
@@ -83,39 +84,41 @@ bool RootGuard(double& q)
 void SortValues(std::vector<double>& values, bool ascending)
 {
     if (ascending)
-        std::sort(values.begin(), values.end());
+        std::sort(values.begin(), values.end(), ValueBefore);
     else
-        std::sort(values.begin(), values.end(), std::greater<double>());
+        std::sort(values.begin(), values.end(), [](double x, double y) { return ValueBefore(y, x); });
+}
+
+double AddInListOrder(double start, const double* values, std::size_t count)
+{
+    // The flags are sticky and an overflowed sum stays non-finite, so one
+    // check after the loop reports what a check per step would.
+    double sum = start;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (v == v)
+            sum = static_cast<double>(static_cast<Extended>(sum) + v);
+    }
+    return sum;
 }
 
 void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
                        StatisticsTexts& out)
 {
     const std::size_t n = entries.size();
-    out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
-    if (n == 0)
-        return;
-    const Extended N = static_cast<Extended>(n);
-
-    // The sum runs in list order.
     std::vector<double> a;
     a.reserve(n);
-    double sum = 0;
-    for (const DataEntry& e : entries) {
+    for (const DataEntry& e : entries)
         a.push_back(e.value);
-        sum = Store(static_cast<Extended>(sum) + e.value);
+    const auto sum = [&a] {
+        const double s = AddInListOrder(0, a.data(), a.size());
+        numeric::CheckFloatingPoint();
+        return s;
+    };
+    if (n == 0) {
+        ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
+        return;
     }
-    out.sum = numeric::FormatGeneral(sum, decimalSeparator);
-
-    const double mean = Store(sum / N);
-    out.mean = FixTrim(mean, precision);
-
-    SortValues(a, true);
-
-    const double median = n % 2 == 1 ? a[n / 2]
-                                     : Store((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
-    out.median = IsWhole(median) ? numeric::Format("%.0lf", median) : SixTrim(median);
-
     // The first line holding an extreme value gives its text, as typed.
     const DataEntry* minimum = &entries.front();
     const DataEntry* maximum = &entries.front();
@@ -126,8 +129,33 @@ void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, cha
         if (e.value > maximum->value)
             maximum = &e;
     }
-    out.minimum = minimum->text;
-    out.maximum = maximum->text;
+    std::vector<double> sorted = a;
+    SortValues(sorted, true);
+    ComputeStatistics(n, sum, sorted.data(), minimum->text, maximum->text, precision, decimalSeparator, out);
+}
+
+void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum, const double* a,
+                       std::string_view minimumText, std::string_view maximumText, int precision,
+                       char decimalSeparator, StatisticsTexts& out)
+{
+    out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
+    if (n == 0)
+        return;
+    const Extended N = static_cast<Extended>(n);
+
+    // The sum runs in list order.
+    const double sum = listOrderSum();
+    out.sum = numeric::FormatGeneral(sum, decimalSeparator);
+
+    const double mean = Store(sum / N);
+    out.mean = FixTrim(mean, precision);
+
+    const double median = n % 2 == 1 ? a[n / 2]
+                                     : Store((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
+    out.median = IsWhole(median) ? numeric::Format("%.0lf", median) : SixTrim(median);
+
+    out.minimum = minimumText;
+    out.maximum = maximumText;
 
     double q1 = 0, q3 = 0;
     if ((n - 1) % 4 == 0) {
@@ -165,15 +193,40 @@ void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, cha
     out.mode = tied < best ? WholeOr(mode, FixTrim, precision) : "None";
     out.numberOfValues = numeric::Format("%ld", static_cast<long>(distinct));
 
+    // The three sums over the sorted values in one pass. Should it raise a
+    // fault they are taken again one loop at a time, so that the fault ends
+    // the steps where a loop of its own would.
+    double ss = 0, m3 = 0, m4 = 0;
+    bool summed = false;
+    if (n > 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Extended e = static_cast<Extended>(a[i]) - mean;
+            ss = static_cast<double>(ss + e * e);
+            const double d = static_cast<double>(e);
+            const Extended dd = static_cast<Extended>(d) * d;
+            m3 = static_cast<double>(m3 + dd * d);
+            m4 = static_cast<double>(m4 + dd * dd);
+        }
+        summed = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0;
+        if (!summed) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            ss = m3 = m4 = 0;
+        }
+    }
+
     double sd = 0;
     if (n <= 1) {
         out.standardDeviation = "None";
         out.standardError = "None";
     } else {
-        double ss = 0;
-        for (double x : a) {
-            const Extended d = static_cast<Extended>(x) - mean;
-            ss = Store(ss + d * d);
+        // One check after each loop: the flags are sticky and overflow is
+        // checked before an invalid operation, as a check per step would.
+        if (!summed) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const Extended d = static_cast<Extended>(a[i]) - mean;
+                ss = static_cast<double>(ss + d * d);
+            }
+            numeric::CheckFloatingPoint();
         }
         const double variance = Store(ss / (N - 1));
         sd = Store(std::sqrt(static_cast<Extended>(variance)));
@@ -182,12 +235,14 @@ void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, cha
         out.standardError = Fix(se, precision);
     }
 
-    double m3 = 0, m4 = 0;
-    for (double x : a) {
-        const double d = Store(static_cast<Extended>(x) - mean);
-        const Extended dd = static_cast<Extended>(d) * d;
-        m3 = Store(m3 + dd * d);
-        m4 = Store(m4 + dd * dd);
+    if (!summed) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = static_cast<double>(static_cast<Extended>(a[i]) - mean);
+            const Extended dd = static_cast<Extended>(d) * d;
+            m3 = static_cast<double>(m3 + dd * d);
+            m4 = static_cast<double>(m4 + dd * dd);
+        }
+        numeric::CheckFloatingPoint();
     }
     double skewness = 0;
     if (n >= 3 && sd != 0) {

@@ -5,6 +5,9 @@
 #include "stats/DataList.h"
 
 #include <array>
+#include <cmath>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,15 @@ struct StatisticsTexts {
     std::string kurtosisStdErr;
 };
 
-// Sorts values in place, ascending or descending.
+// Sorts values in place, ascending or descending. A negative zero sorts
+// before a positive one, so equal inputs always give the same array.
 void SortValues(std::vector<double>& values, bool ascending);
+
+// The order SortValues gives ascending: by value, -0 before +0.
+inline bool ValueBefore(double x, double y)
+{
+    return x < y || (x == y && std::signbit(x) && !std::signbit(y));
+}
 
 // Fills `out` step by step from the entries (valid data lines in list
 // order). Intermediates are carried in 80-bit extended precision and each
@@ -41,6 +51,19 @@ void SortValues(std::vector<double>& values, bool ascending);
 // With no entries only the count is written.
 void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
                        StatisticsTexts& out);
+
+// The same computation from data already prepared: n values, their sum in
+// list order (computed and checked when the steps reach it, so that a fault
+// there leaves only the count on show), the values sorted by SortValues,
+// and the texts of the first lines holding the minimum and the maximum.
+void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum, const double* sorted,
+                       std::string_view minimumText, std::string_view maximumText, int precision,
+                       char decimalSeparator, StatisticsTexts& out);
+
+// The running sum of values in list order, as ComputeStatistics adds them
+// (extended intermediate, each partial sum rounded to a double); NaN
+// entries are skipped. Faults are left in the status flags.
+double AddInListOrder(double start, const double* values, std::size_t count);
 
 // The statistics report: one line per (caption, text) pair, each made of
 // the caption, a tab, the text and a line feed.

@@ -1,0 +1,126 @@
+// The data list's computations kept up to date line by line, so that one
+// edited line in a list of a million costs a few passes over flat arrays
+// instead of a new parse, sort, grouping and natural sort of everything.
+//
+// It mirrors the validated lines of the list: per line its value (in list
+// order, for the sum and the extremes) and its frequency group; the values
+// sorted; the groups by text, hashed and kept in natural order. Every text
+// it gives is the one the from-scratch computations (ComputeStatistics,
+// BuildFrequencyTable, SortDataList) give for the same lines.
+#pragma once
+
+#include "stats/Statistics.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stats {
+
+class DataListIndex {
+public:
+    // How the frequency table's value rows moved in one update.
+    struct RowChanges {
+        // Too many to list: take the table as new.
+        bool reset = false;
+        // Rows that went, numbered as before the update, ascending.
+        std::vector<std::size_t> removed;
+        // Rows that came, numbered as after the update, ascending.
+        std::vector<std::size_t> inserted;
+    };
+
+    explicit DataListIndex(std::string marker = "* ");
+
+    std::size_t LineCount() const { return group_.size(); }
+    // The valid data lines.
+    std::size_t Count() const { return count_; }
+
+    // Lines [first, first + removed) are replaced by `added`, which must be
+    // validated lines (as the validation leaves them).
+    RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
+
+    // Lines [first, first + count) as far as the computations see them:
+    // a valid line's trimmed text, the marker for any other line. Handing
+    // them back to ReplaceLines restores the computations' state.
+    std::vector<std::string> IndexedLines(std::size_t first, std::size_t count) const;
+
+    // The sixteen statistics of the valid data lines.
+    void ComputeStatistics(int precision, char decimalSeparator, StatisticsTexts& out) const;
+
+    // The frequency table: value rows 0 .. GroupCount() - 1, then Total.
+    std::size_t GroupCount() const { return liveGroups_; }
+    std::string Cell(std::size_t row, int column) const;
+    std::string FrequencyReport() const;
+    // Every value row's text and count, in order.
+    template <typename F>
+    void ForEachGroup(F visit) const
+    {
+        for (const auto& block : blocks_)
+            for (std::uint32_t id : block)
+                visit(groups_[id].text, static_cast<long>(groups_[id].count));
+    }
+
+    // The lines a sort writes; nothing when no valid data line.
+    std::optional<std::vector<std::string>> SortedLines(bool ascending) const;
+
+    // The bytes this index holds (arrays, groups, their texts, the order).
+    std::size_t MemoryBytes() const;
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kInList = 0x80000000u;
+
+    struct Group {
+        std::string text;
+        std::uint32_t count = 0;
+        // Low 31 bits: hash of the text; top bit: in the natural order.
+        std::uint32_t hashAndFlag = 0;
+    };
+
+    bool Less(std::uint32_t a, std::uint32_t b) const;
+    std::uint32_t HashOf(std::string_view text) const;
+    std::uint32_t FindGroup(std::string_view text, std::uint32_t hash) const;
+    void InsertSlot(std::uint32_t id);
+    void EraseSlot(std::uint32_t id);
+    void Rehash(std::size_t slots);
+    std::uint32_t NewGroup(std::string_view text, std::uint32_t hash);
+    void FreeGroup(std::uint32_t id);
+
+    // Natural order, in blocks: (block, offset) of a group in the list.
+    std::pair<std::size_t, std::size_t> Locate(std::uint32_t id) const;
+    void InsertOrdered(std::uint32_t id);
+    void EraseOrdered(std::uint32_t id);
+    void RebuildOrder(const std::vector<std::uint32_t>& born);
+    void EnsurePrefix() const;
+    std::size_t RankOf(std::uint32_t id) const;
+    std::pair<std::size_t, std::size_t> BlockOfRow(std::size_t row) const;
+
+    double ListOrderSum() const;
+    void ReplaceSortedValue(double removed, double added);
+    void RemoveSortedValues(std::vector<double>& removed);
+    void AddSortedValues(std::vector<double>& added);
+
+    std::string marker_;
+    std::vector<double> value_;         // per line; NaN when not a valid data line
+    std::vector<std::uint32_t> group_;  // per line; kNone likewise
+    std::size_t count_ = 0;
+    std::vector<double> sorted_;        // the values, by ValueBefore
+    // The running sum in list order at the end of each block of lines, for
+    // the leading blocks no change has touched since it was computed.
+    mutable std::vector<double> sumAtBlockEnd_;
+    mutable std::size_t sumBlocksValid_ = 0;
+
+    std::vector<Group> groups_;
+    std::vector<std::uint32_t> freeGroups_;
+    std::size_t liveGroups_ = 0;
+    std::vector<std::uint32_t> slots_;  // open addressing, linear probing
+
+    std::vector<std::vector<std::uint32_t>> blocks_;
+    mutable bool prefixValid_ = false;
+    mutable std::vector<std::size_t> blockRow_;  // first row of each block, then the row count
+    mutable std::vector<long> blockCumulative_;  // counts before each block
+};
+
+}  // namespace stats
