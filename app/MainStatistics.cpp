@@ -826,21 +826,9 @@ bool TDuzurIzevoForm::ValidateChangedLines()
 
 void TDuzurIzevoForm::RewriteDataList(const QString& before, const QString& after)
 {
-    if (before == after)
-        return;
     // Only the span between the common start and the common end changes,
     // so the caret and the rest of a long list stay where they are.
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    QTextCursor cursor(ui->Memo1->document());
-    cursor.setPosition(static_cast<int>(prefix));
-    cursor.setPosition(static_cast<int>(before.size() - suffix), QTextCursor::KeepAnchor);
-    cursor.insertText(after.mid(prefix, after.size() - suffix - prefix));
+    RewriteSpan(ui->Memo1->document(), 0, static_cast<int>(before.size()), before, after);
 }
 
 int TDuzurIzevoForm::CountValidItems()
