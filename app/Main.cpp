@@ -2,7 +2,6 @@
 
 #include "app/HintWindow.h"
 #include "app/Platform.h"
-#include "numeric/FloatingPoint.h"
 #include "ui_Main.h"
 
 #include <QCloseEvent>
@@ -81,10 +80,7 @@ void TDuzurIzevoForm::FormClose()
 
 void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())
 {
-    platform::Guarded([&] {
-        numeric::FloatingPointScope scope;
-        (this->*handler)();
-    });
+    platform::Guarded([&] { (this->*handler)(); });
 }
 
 void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())

@@ -9,11 +9,16 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TDuzurIzevoForm;
 }
 class HintWindow;
+struct ComputedStatistics;
+namespace stats {
+struct DataEntry;
+}
 class QLabel;
 class QLineEdit;
 
@@ -33,8 +38,9 @@ protected:
 private:
     void FormClose();
 
-    // Every event handler runs through here: the floating-point flags start
-    // clear, and an escaping error ends the handler with the error box.
+    // Every event handler runs through here: an escaping error ends the
+    // handler with the error box. (Computations check their floating-point
+    // faults themselves and hand them back as data.)
     void Run(void (TDuzurIzevoForm::*handler)());
     // Binds a line edit's every text change (the program's own included).
     void BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)());
@@ -93,7 +99,9 @@ private:
     std::shared_ptr<struct DataListState> DataList;
     void DataListContentsChange(int position, int charsRemoved, int charsAdded);
     bool ValidateChangedLines();
-    void ShowLiveStatistics();
+    // From the given entries (the whole list read anew) or from the index.
+    ComputedStatistics StatisticsOfDataList(const std::vector<stats::DataEntry>* entries) const;
+    void ShowFrequencyBeforeChange();
 
     // ---- Sample size ----
     void BindSampleSize();

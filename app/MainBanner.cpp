@@ -5,7 +5,6 @@
 #include "app/ImageControl.h"
 #include "app/Main.h"
 #include "app/Platform.h"
-#include "numeric/FloatingPoint.h"
 #include "ui_Main.h"
 
 #include <QCursor>
@@ -58,16 +57,10 @@ void TDuzurIzevoForm::BindBanner()
 
     ImageControl* banner = ui->ImgSplash;
     connect(banner, &ImageControl::mouseMoved, this, [this, banner](int x, int y, Qt::KeyboardModifiers shift) {
-        platform::Guarded([&] {
-            numeric::FloatingPointScope scope;
-            ImgSplashMouseMove(banner, shift, x, y);
-        });
+        platform::Guarded([&] { ImgSplashMouseMove(banner, shift, x, y); });
     });
     connect(banner, &ImageControl::clicked, this, [this, banner] {
-        platform::Guarded([&] {
-            numeric::FloatingPointScope scope;
-            ImgSplashClick(banner);
-        });
+        platform::Guarded([&] { ImgSplashClick(banner); });
     });
     // A pointer that leaves the banner straight from a link would otherwise
     // leave the hint hanging on the screen: leaving counts as a move onto a

@@ -5,7 +5,6 @@
 
 #include "app/ImageControl.h"
 #include "app/Platform.h"
-#include "numeric/FloatingPoint.h"
 #include "ui_Main.h"
 
 #include <QApplication>
@@ -131,10 +130,7 @@ void TDuzurIzevoForm::BindCalculator()
     };
 
     qApp->installEventFilter(new KeyPreview(this, [this](QObject* sender, char16_t& key) {
-        platform::Guarded([&] {
-            numeric::FloatingPointScope scope;
-            FormKeyPress(sender, key);
-        });
+        platform::Guarded([&] { FormKeyPress(sender, key); });
     }));
 }
 

@@ -2,6 +2,7 @@
 // (page 1) and the margin of error a sample size yields (page 2).
 #include "app/Main.h"
 
+#include "app/Platform.h"
 #include "samplesize/SampleSize.h"
 #include "ui_Main.h"
 
@@ -33,6 +34,14 @@ void ShowAsReadOnly(QLineEdit* edit)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     edit->setPalette(palette);
+}
+
+// The math-error boxes, then the result, then the fault's box.
+void ShowResult(const samplesize::Result& result, QLineEdit* field)
+{
+    platform::ShowMathErrors(result.faults);
+    field->setText(QString::fromStdString(result.text));
+    platform::EndOnFault(result.faults);
 }
 
 }  // namespace
@@ -99,17 +108,15 @@ void TDuzurIzevoForm::ComputeSampleSizeNeeded()
 {
     // Emptied first, so a fault or a missing input leaves it empty.
     ui->EditSampleSizeNeeded->clear();
-    const std::string shown = samplesize::ComputeSampleSizeNeeded(
-        TextOf(ui->EditConfidenceInterval1), TextOf(ui->EditPopulation1), TextOf(ui->EditSSPercentage1),
-        TextOf(ui->EditSSZScore1));
-    ui->EditSampleSizeNeeded->setText(QString::fromStdString(shown));
+    ShowResult(samplesize::ComputeSampleSizeNeeded(TextOf(ui->EditConfidenceInterval1), TextOf(ui->EditPopulation1),
+                                                   TextOf(ui->EditSSPercentage1), TextOf(ui->EditSSZScore1)),
+               ui->EditSampleSizeNeeded);
 }
 
 void TDuzurIzevoForm::ComputeResultingConfidenceInterval()
 {
     ui->EditResultingConfidenceInterval->clear();
-    const std::string shown = samplesize::ComputeResultingConfidenceInterval(
-        TextOf(ui->EditSampleSize2), TextOf(ui->EditPopulation2), TextOf(ui->EditSSPercentage2),
-        TextOf(ui->EditSSZScore2));
-    ui->EditResultingConfidenceInterval->setText(QString::fromStdString(shown));
+    ShowResult(samplesize::ComputeResultingConfidenceInterval(TextOf(ui->EditSampleSize2), TextOf(ui->EditPopulation2),
+                                                              TextOf(ui->EditSSPercentage2), TextOf(ui->EditSSZScore2)),
+               ui->EditResultingConfidenceInterval);
 }

@@ -408,35 +408,30 @@ void ShowCount(const Ui::TDuzurIzevoForm& ui, std::size_t n)
     ui.editNumberOfItems->setText(QString::fromStdString(numeric::Format("%ld", static_cast<long>(n))));
 }
 
-// The statistics of the valid data lines; what was computed before a
-// floating-point fault stays on show when the fault ends the handler.
-void ShowStatistics(const Ui::TDuzurIzevoForm& ui, std::size_t n,
-                    const std::function<void(stats::StatisticsTexts&)>& compute)
-{
-    ShowCount(ui, n);
-    ui.btnSort->setEnabled(n > 1);
-    if (n == 0)
-        return;
-    stats::StatisticsTexts texts;
-    const auto show = [&] {
-        for (const StatisticsField& f : StatisticsFields(ui))
-            f.edit->setText(QString::fromStdString(texts.*f.text));
-    };
-    try {
-        compute(texts);
-    } catch (...) {
-        show();
-        throw;
-    }
-    show();
-    ui.btnCopyResultsToClipboard->setEnabled(true);
-}
+}  // namespace
 
-void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const std::vector<stats::DataEntry>& entries, int precision)
+// The statistics of the valid data lines, computed and not yet shown.
+struct ComputedStatistics {
+    std::size_t n = 0;
+    stats::StatisticsTexts texts;
+    numeric::ComputationFaults faults;
+};
+
+namespace {
+
+// Writes computed statistics: the count, the sort button, the texts (what
+// was computed before a fault stays on show) and, when all went well, the
+// report button. Math-error boxes come before the texts.
+void ShowStatistics(const Ui::TDuzurIzevoForm& ui, const ComputedStatistics& computed)
 {
-    ShowStatistics(ui, entries.size(), [&](stats::StatisticsTexts& texts) {
-        stats::ComputeStatistics(entries, precision, numeric::LocaleDecimalSeparator(), texts);
-    });
+    platform::ShowMathErrors(computed.faults);
+    ShowCount(ui, computed.n);
+    ui.btnSort->setEnabled(computed.n > 1);
+    if (computed.n == 0)
+        return;
+    for (const StatisticsField& f : StatisticsFields(ui))
+        f.edit->setText(QString::fromStdString(computed.texts.*f.text));
+    ui.btnCopyResultsToClipboard->setEnabled(!computed.faults.Failed());
 }
 
 // The frequency table the index holds, as a table of its own.
@@ -541,50 +536,60 @@ void TDuzurIzevoForm::Memo1Change()
     }
     state.fullRecompute = full;
     ClearStatistics();
-    if (ValidateDataList())
+    const bool marked = ValidateDataList();
+    // Everything is computed before the message box runs its event loop,
+    // and shown after it.
+    std::vector<stats::DataEntry> entries;
+    if (state.fullRecompute)
+        entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
+    const ComputedStatistics computed = StatisticsOfDataList(state.fullRecompute ? &entries : nullptr);
+    if (marked)
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
                                              "These values have been marked and are being ignored during "
                                              "computation."));
-    if (DataList->fullRecompute) {
-        // One reading of the validated list serves both computations.
-        const std::vector<stats::DataEntry> entries =
-            stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
-        ShowStatistics(*ui, entries, Precision);
+    ShowStatistics(*ui, computed);
+    if (computed.faults.Failed()) {
+        if (!state.fullRecompute)
+            ShowFrequencyBeforeChange();
+        // The failure stands for this list: asking again shows no second box.
+        state.statisticsShown = Precision;
+        platform::EndOnFault(computed.faults);
+    }
+    state.statisticsShown = Precision;
+    if (state.fullRecompute)
         ShowFrequency(*ui, *FrequencyGrid, FrequencyReport, entries);
+    else
+        BuildFrequencyTable();
+}
+
+// After the statistics of a change failed, the frequency table keeps
+// showing the list before the change.
+void TDuzurIzevoForm::ShowFrequencyBeforeChange()
+{
+    DataListState& d = *DataList;
+    if (!FrequencyGrid->ShowsLive()) {
+        d.reportStale = false;
         return;
     }
-    try {
-        ShowLiveStatistics();
-    } catch (...) {
-        // The frequency table keeps showing the list before this change.
-        DataListState& d = *DataList;
-        if (!FrequencyGrid->ShowsLive()) {
-            d.reportStale = false;
-            throw;
-        }
-        if (!d.syncedThisChange) {
-            // The index changed without a record to undo it (a sort): the
-            // grid shows the index as it stands, as a table of its own, so
-            // that its rows and cells agree.
-            FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
-            d.reportStale = false;
-            FrequencyGrid->SetTable(FrequencyTableOf(d.index));
-            d.rows.reset = true;
-            d.rowsPending = true;
-            throw;
-        }
-        const std::vector<std::string> added = d.index.IndexedLines(d.lastFirst, d.lastAdded);
-        d.index.ReplaceLines(d.lastFirst, d.lastAdded, d.lastRemoved);
-        d.statisticsShown = -1;
+    if (!d.syncedThisChange) {
+        // The index changed without a record to undo it (a sort): the
+        // grid shows the index as it stands, as a table of its own, so
+        // that its rows and cells agree.
         FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
         d.reportStale = false;
         FrequencyGrid->SetTable(FrequencyTableOf(d.index));
-        d.index.ReplaceLines(d.lastFirst, d.lastRemoved.size(), added);
         d.rows.reset = true;
         d.rowsPending = true;
-        throw;
+        return;
     }
-    BuildFrequencyTable();
+    const std::vector<std::string> added = d.index.IndexedLines(d.lastFirst, d.lastAdded);
+    d.index.ReplaceLines(d.lastFirst, d.lastAdded, d.lastRemoved);
+    FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
+    d.reportStale = false;
+    FrequencyGrid->SetTable(FrequencyTableOf(d.index));
+    d.index.ReplaceLines(d.lastFirst, d.lastRemoved.size(), added);
+    d.rows.reset = true;
+    d.rowsPending = true;
 }
 
 void TDuzurIzevoForm::Memo1KeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -847,23 +852,30 @@ int TDuzurIzevoForm::CountValidItems()
 
 void TDuzurIzevoForm::ComputeStatistics()
 {
-    if (DataList->fullRecompute) {
-        ShowStatistics(*ui, stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker)), Precision);
-        return;
-    }
-    ShowLiveStatistics();
-}
-
-void TDuzurIzevoForm::ShowLiveStatistics()
-{
     DataListState& d = *DataList;
     if (d.statisticsShown == Precision)
         return;
-    d.statisticsShown = -1;
-    ShowStatistics(*ui, d.index.Count(), [&](stats::StatisticsTexts& texts) {
-        d.index.ComputeStatistics(Precision, numeric::LocaleDecimalSeparator(), texts);
-    });
+    std::vector<stats::DataEntry> entries;
+    if (d.fullRecompute)
+        entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
+    const ComputedStatistics computed = StatisticsOfDataList(d.fullRecompute ? &entries : nullptr);
+    ShowStatistics(*ui, computed);
     d.statisticsShown = Precision;
+    platform::EndOnFault(computed.faults);
+}
+
+ComputedStatistics TDuzurIzevoForm::StatisticsOfDataList(const std::vector<stats::DataEntry>* entries) const
+{
+    ComputedStatistics computed;
+    const char separator = numeric::LocaleDecimalSeparator();
+    if (entries) {
+        computed.n = entries->size();
+        computed.faults = stats::ComputeStatistics(*entries, Precision, separator, computed.texts);
+    } else {
+        computed.n = DataList->index.Count();
+        computed.faults = DataList->index.ComputeStatistics(Precision, separator, computed.texts);
+    }
+    return computed;
 }
 
 void TDuzurIzevoForm::BuildFrequencyTable()

@@ -42,6 +42,18 @@ void ShowMathErrorBox(const QString& message)
     ShowBox(QMessageBox::Critical, file, message);
 }
 
+void ShowMathErrors(const numeric::ComputationFaults& faults)
+{
+    for (const std::string& message : faults.mathErrors)
+        ShowMathErrorBox(QString::fromStdString(message));
+}
+
+void EndOnFault(const numeric::ComputationFaults& faults)
+{
+    if (faults.Failed())
+        throw numeric::FloatingPointError(faults.fault);
+}
+
 void Beep()
 {
     QApplication::beep();

@@ -4,6 +4,8 @@
 // handler into the error box while the event loop goes on.
 #pragma once
 
+#include "numeric/FloatingPoint.h"
+
 #include <QString>
 #include <exception>
 
@@ -38,6 +40,13 @@ void SetClipboardText(const QString& text);
 
 // Asks the desktop to open the address; the outcome is not looked at.
 void OpenUrl(const QString& address);
+
+// What a computation reported besides its results, shown in the order the
+// user expects: first its math-library error boxes (before the results are
+// written), then, once the caller has written what was computed, its
+// fault, which ends the handler with the error box.
+void ShowMathErrors(const numeric::ComputationFaults& faults);
+void EndOnFault(const numeric::ComputationFaults& faults);
 
 // Runs a handler body; an escaping exception shows the error box instead.
 template <typename Body>

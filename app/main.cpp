@@ -37,8 +37,6 @@ int main(int argc, char* argv[])
         QApplication::setApplicationDisplayName(QString());
         QApplication::setApplicationName(platform::kApplicationTitle);
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.svg")));
-        numeric::SetMathErrorHandler(
-            [](const std::string& message) { platform::ShowMathErrorBox(QString::fromStdString(message)); });
 
         TDuzurIzevoForm window;
         DuzurIzevoForm = &window;

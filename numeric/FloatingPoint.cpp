@@ -10,12 +10,21 @@
 
 namespace numeric {
 namespace {
-MathErrorHandler& Handler()
-{
-    static MathErrorHandler handler;
-    return handler;
-}
+thread_local FloatingPointScope* innermost = nullptr;
 }  // namespace
+
+FloatingPointScope::FloatingPointScope() : outer_(innermost)
+{
+    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    innermost = this;
+}
+
+FloatingPointScope::~FloatingPointScope()
+{
+    innermost = outer_;
+    std::fesetexceptflag(&saved_, FE_ALL_EXCEPT);
+}
 
 void InitFloatingPoint()
 {
@@ -48,15 +57,10 @@ void CheckFloatingPoint()
     throw FloatingPointError(kInvalidOperationMessage);
 }
 
-void SetMathErrorHandler(MathErrorHandler handler)
-{
-    Handler() = std::move(handler);
-}
-
 void ReportMathError(const char* function, const char* kind)
 {
-    if (Handler())
-        Handler()(std::string(function) + ": " + kind + " error");
+    if (innermost)
+        innermost->mathErrors_.push_back(std::string(function) + ": " + kind + " error");
 }
 
 double CheckedSqrt(double x)

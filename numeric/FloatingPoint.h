@@ -1,15 +1,19 @@
 // Floating-point faults and math-library errors, raised by the computing
 // code and turned into error boxes by the window.
 //
-// Hardware traps are not used: a computation clears the status flags when
-// it starts (FloatingPointScope) and calls CheckFloatingPoint() after each
-// step that may fault; a raised overflow, division-by-zero or invalid flag
-// throws FloatingPointError and so ends the handler, as a trap would.
+// Hardware traps are not used: a computation runs in a FloatingPointScope
+// of its own and calls CheckFloatingPoint() after each step that may fault;
+// a raised overflow, division-by-zero or invalid flag throws
+// FloatingPointError, which the computation returns as its fault
+// (RunChecked). The window shows it after the computation has finished, so
+// nothing the window system does (painting, a modal box) is ever taken for
+// a fault of the computation.
 #pragma once
 
-#include <functional>
+#include <cfenv>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace numeric {
 
@@ -32,17 +36,57 @@ void ClearFloatingPointFlags();
 // invalid-operation flag (in that order of precedence) and clears the flags.
 void CheckFloatingPoint();
 
-// Clears the flags on entry so that faults of earlier work are not blamed
-// on this computation.
-struct FloatingPointScope {
-    FloatingPointScope() { ClearFloatingPointFlags(); }
+// A computation's own floating-point status. On entry the caller's flags
+// are saved and cleared, so that CheckFloatingPoint() inside sees exactly
+// what this computation raised; on exit the caller's flags come back as
+// they were, whatever the computation raised or however it ended. The
+// math-library errors reported meanwhile are collected here (the innermost
+// scope of the thread takes them), never shown from inside a computation.
+class FloatingPointScope {
+public:
+    FloatingPointScope();
+    ~FloatingPointScope();
+    FloatingPointScope(const FloatingPointScope&) = delete;
+    FloatingPointScope& operator=(const FloatingPointScope&) = delete;
+
+    std::vector<std::string> TakeMathErrors() { return std::move(mathErrors_); }
+
+private:
+    friend void ReportMathError(const char* function, const char* kind);
+    std::fexcept_t saved_{};
+    FloatingPointScope* outer_ = nullptr;
+    std::vector<std::string> mathErrors_;
 };
 
-// Math-library errors ("sqrt: DOMAIN error"): the handler shows them (a
-// modal box in the program), then the computation goes on with the special
-// value. Without a handler they are ignored.
-using MathErrorHandler = std::function<void(const std::string& message)>;
-void SetMathErrorHandler(MathErrorHandler handler);
+// What a computation reports besides its results, for the window to show
+// once it has computed: math-library errors ("sqrt: DOMAIN error"), each in
+// its own box, and the floating-point fault that ended it, if any.
+struct ComputationFaults {
+    std::vector<std::string> mathErrors;
+    std::string fault;  // kOverflowMessage ... ; empty when none
+
+    bool Failed() const { return !fault.empty(); }
+};
+
+// Runs a computation in a scope of its own; a FloatingPointError it throws
+// becomes the returned fault.
+template <typename Computation>
+ComputationFaults RunChecked(Computation&& computation)
+{
+    ComputationFaults faults;
+    FloatingPointScope scope;
+    try {
+        computation();
+    } catch (const FloatingPointError& e) {
+        faults.fault = e.what();
+    }
+    faults.mathErrors = scope.TakeMathErrors();
+    return faults;
+}
+
+// Math-library errors ("sqrt: DOMAIN error"): recorded in the innermost
+// FloatingPointScope; the computation goes on with the special value.
+// Outside any scope they are ignored.
 void ReportMathError(const char* function, const char* kind);
 
 // Square root that reports a negative argument as "sqrt: DOMAIN error" and

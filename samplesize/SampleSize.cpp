@@ -39,10 +39,19 @@ std::string FormatWhole(long double whole)
     return numeric::Format("%.0Lf", whole);
 }
 
-}  // namespace
+// Runs a page's computation in a floating-point scope of its own.
+template <typename Compute>
+Result Checked(Compute compute)
+{
+    Result result;
+    result.faults = numeric::RunChecked([&] { result.text = compute(); });
+    if (result.faults.Failed())
+        result.text.clear();
+    return result;
+}
 
-std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                                    std::string_view percentage, std::string_view zScore)
+std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                             std::string_view percentage, std::string_view zScore)
 {
     if (numeric::Trim(confidenceInterval).empty())
         return {};
@@ -52,7 +61,7 @@ std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::st
         return {};
     const double p = ReadFraction(percentage);
     const double z = numeric::PrefixToDouble(zScore);
-    if (d == 0 || N == 0)
+    if (d == 0 || !(N >= 1) || !(p >= 0 && p <= 1))
         return {};
 
     // Sample size for an unlimited population.
@@ -72,8 +81,8 @@ std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::st
     return FormatWhole(std::trunc(static_cast<long double>(m) + 1.0L));
 }
 
-std::string ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                               std::string_view percentage, std::string_view zScore)
+std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                        std::string_view percentage, std::string_view zScore)
 {
     if (numeric::Trim(sampleSize).empty())
         return {};
@@ -99,6 +108,20 @@ std::string ComputeResultingConfidenceInterval(std::string_view sampleSize, std:
     // + 0.0 shows a percentage of "-0" as 0.00 rather than -0.00.
     const double percent = Stored(static_cast<long double>(d) * 100.0L) + 0.0;
     return numeric::Format("%.2f", percent);
+}
+
+}  // namespace
+
+Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                               std::string_view percentage, std::string_view zScore)
+{
+    return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore); });
+}
+
+Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                          std::string_view percentage, std::string_view zScore)
+{
+    return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore); });
 }
 
 }  // namespace samplesize

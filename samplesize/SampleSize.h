@@ -3,8 +3,11 @@
 //  - how many respondents a margin of error needs (page 1), and
 //  - what margin of error a number of respondents yields (page 2).
 // Inputs are the fields' texts as typed; the result is the text to show,
-// empty when an input is missing or out of range.
+// empty when an input is missing or out of range, with what the window
+// reports besides (math-library errors, a floating-point fault).
 #pragma once
+
+#include "numeric/FloatingPoint.h"
 
 #include <array>
 #include <string>
@@ -28,20 +31,29 @@ inline constexpr std::array<ConfidenceLevel, 4> kConfidenceLevels{{
 // An empty population means this many people (treated as "infinite").
 inline constexpr std::string_view kDefaultPopulation = "999999";
 
+// The text to show, and the faults met while computing it. A fault leaves
+// the text empty.
+struct Result {
+    std::string text;
+    numeric::ComputationFaults faults;
+};
+
 // The sample size n needed for the margin of error d (in percent) at the
 // z-score z, for the expected percentage P in a population of N:
 //   s = z^2 p (1 - p) / d^2,  m = s / (1 + (s - 1) / N),  n = trunc(m + 1).
-// Numbers are read with the prefix conversion (12abc reads as 12).
-// Throws numeric::FloatingPointError when a step overflows or is invalid.
-std::string ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+// Numbers are read with the prefix conversion (12abc reads as 12). A
+// percentage outside 0..100 or a population below 1 gives no size at all
+// (the formula would turn it into a negative or meaningless one).
+// A step that overflows or is invalid is the result's fault.
+Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
                                     std::string_view percentage, std::string_view zScore);
 
 // The margin of error (in percent, "%.2f") that n respondents yield:
 //   d = z sqrt(p (1 - p) / n) sqrt((N - n) / (N - 1)).
 // A percentage outside 0..100 reports the square root's domain error
-// through the math-error handler and yields "+NAN".
-// Throws numeric::FloatingPointError when a step overflows or is invalid.
-std::string ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+// as a math error and yields "+NAN".
+// A step that overflows or is invalid is the result's fault.
+Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
                                                std::string_view percentage, std::string_view zScore);
 
 }  // namespace samplesize

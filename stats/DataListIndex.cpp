@@ -510,7 +510,8 @@ std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::siz
     return lines;
 }
 
-void DataListIndex::ComputeStatistics(int precision, char decimalSeparator, StatisticsTexts& out) const
+numeric::ComputationFaults DataListIndex::ComputeStatistics(int precision, char decimalSeparator,
+                                                            StatisticsTexts& out) const
 {
     const std::size_t n = count_;
     const auto sum = [this] {
@@ -518,10 +519,8 @@ void DataListIndex::ComputeStatistics(int precision, char decimalSeparator, Stat
         numeric::CheckFloatingPoint();
         return s;
     };
-    if (n == 0) {
-        stats::ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
-        return;
-    }
+    if (n == 0)
+        return stats::ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
     // The first line in list order that holds the extreme value.
     const auto firstHolding = [this](double v) -> std::string_view {
         for (std::size_t i = 0; i < value_.size(); ++i)
@@ -529,8 +528,8 @@ void DataListIndex::ComputeStatistics(int precision, char decimalSeparator, Stat
                 return groups_[group_[i]].text;
         return {};
     };
-    stats::ComputeStatistics(n, sum, sorted_.data(), firstHolding(sorted_.front()), firstHolding(sorted_.back()),
-                             precision, decimalSeparator, out);
+    return stats::ComputeStatistics(n, sum, sorted_.data(), firstHolding(sorted_.front()),
+                                    firstHolding(sorted_.back()), precision, decimalSeparator, out);
 }
 
 std::string DataListIndex::Cell(std::size_t row, int column) const

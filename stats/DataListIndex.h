@@ -46,8 +46,9 @@ public:
     // them back to ReplaceLines restores the computations' state.
     std::vector<std::string> IndexedLines(std::size_t first, std::size_t count) const;
 
-    // The sixteen statistics of the valid data lines.
-    void ComputeStatistics(int precision, char decimalSeparator, StatisticsTexts& out) const;
+    // The sixteen statistics of the valid data lines (as stats::ComputeStatistics).
+    [[nodiscard]] numeric::ComputationFaults ComputeStatistics(int precision, char decimalSeparator,
+                                                               StatisticsTexts& out) const;
 
     // The frequency table: value rows 0 .. GroupCount() - 1, then Total.
     std::size_t GroupCount() const { return liveGroups_; }

@@ -102,8 +102,8 @@ double AddInListOrder(double start, const double* values, std::size_t count)
     return sum;
 }
 
-void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
-                       StatisticsTexts& out)
+numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entries, int precision,
+                                             char decimalSeparator, StatisticsTexts& out)
 {
     const std::size_t n = entries.size();
     std::vector<double> a;
@@ -115,10 +115,8 @@ void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, cha
         numeric::CheckFloatingPoint();
         return s;
     };
-    if (n == 0) {
-        ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
-        return;
-    }
+    if (n == 0)
+        return ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
     // The first line holding an extreme value gives its text, as typed.
     const DataEntry* minimum = &entries.front();
     const DataEntry* maximum = &entries.front();
@@ -131,12 +129,16 @@ void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, cha
     }
     std::vector<double> sorted = a;
     SortValues(sorted, true);
-    ComputeStatistics(n, sum, sorted.data(), minimum->text, maximum->text, precision, decimalSeparator, out);
+    return ComputeStatistics(n, sum, sorted.data(), minimum->text, maximum->text, precision, decimalSeparator, out);
 }
 
-void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum, const double* a,
-                       std::string_view minimumText, std::string_view maximumText, int precision,
-                       char decimalSeparator, StatisticsTexts& out)
+namespace {
+
+// The steps in order; a fault at a stored quantity throws and so leaves
+// the later texts empty.
+void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, const double* a,
+                  std::string_view minimumText, std::string_view maximumText, int precision,
+                  char decimalSeparator, StatisticsTexts& out)
 {
     out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
     if (n == 0)
@@ -280,6 +282,18 @@ void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSu
         sek = Store(std::sqrt(static_cast<Extended>(q)));
     }
     out.kurtosisStdErr = sekOk ? Fix(sek, precision) : "internal error";
+}
+
+}  // namespace
+
+numeric::ComputationFaults ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum,
+                                             const double* sorted, std::string_view minimumText,
+                                             std::string_view maximumText, int precision, char decimalSeparator,
+                                             StatisticsTexts& out)
+{
+    return numeric::RunChecked([&] {
+        ComputeSteps(n, listOrderSum, sorted, minimumText, maximumText, precision, decimalSeparator, out);
+    });
 }
 
 std::string BuildStatisticsReport(const std::vector<std::pair<std::string, std::string>>& rows)

@@ -2,6 +2,7 @@
 // the statistics page shows.
 #pragma once
 
+#include "numeric/FloatingPoint.h"
 #include "stats/DataList.h"
 
 #include <array>
@@ -45,20 +46,22 @@ inline bool ValueBefore(double x, double y)
 // Fills `out` step by step from the entries (valid data lines in list
 // order). Intermediates are carried in 80-bit extended precision and each
 // named quantity is rounded to a double when stored; a floating-point fault
-// at a stored quantity throws numeric::FloatingPointError, leaving the texts
-// of the steps before it in `out`. `precision` is the number of decimals
+// at a stored quantity stops the computation (in a floating-point scope of
+// its own) and is returned, leaving the texts of the steps before it in
+// `out`. `precision` is the number of decimals
 // of the fixed outputs (0 to 8); `decimalSeparator` is used by the sum.
 // With no entries only the count is written.
-void ComputeStatistics(const std::vector<DataEntry>& entries, int precision, char decimalSeparator,
-                       StatisticsTexts& out);
+[[nodiscard]] numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entries, int precision,
+                                                           char decimalSeparator, StatisticsTexts& out);
 
 // The same computation from data already prepared: n values, their sum in
 // list order (computed and checked when the steps reach it, so that a fault
 // there leaves only the count on show), the values sorted by SortValues,
 // and the texts of the first lines holding the minimum and the maximum.
-void ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum, const double* sorted,
-                       std::string_view minimumText, std::string_view maximumText, int precision,
-                       char decimalSeparator, StatisticsTexts& out);
+[[nodiscard]] numeric::ComputationFaults ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum,
+                                                           const double* sorted, std::string_view minimumText,
+                                                           std::string_view maximumText, int precision,
+                                                           char decimalSeparator, StatisticsTexts& out);
 
 // The running sum of values in list order, as ComputeStatistics adds them
 // (extended intermediate, each partial sum rounded to a double); NaN

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <cfenv>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,18 +225,72 @@ TEST(FloatingPointFaults, FlagsBecomeTheFaultMessages)
 
 TEST(MathErrors, NegativeSquareRootIsReportedAndGivesAQuietNaN)
 {
-    std::string reported;
-    numeric::SetMathErrorHandler([&](const std::string& m) { reported = m; });
-    numeric::ClearFloatingPointFlags();
+    numeric::FloatingPointScope scope;
     const double r = numeric::CheckedSqrt(-4);
     EXPECT_TRUE(std::isnan(r));
-    EXPECT_EQ(reported, "sqrt: DOMAIN error");
     EXPECT_NO_THROW(numeric::CheckFloatingPoint());
-    reported.clear();
     EXPECT_EQ(numeric::CheckedSqrt(4), 2);
     EXPECT_EQ(numeric::CheckedSqrt(-0.0), 0);
-    EXPECT_EQ(reported, "");
-    numeric::SetMathErrorHandler(nullptr);
+    EXPECT_EQ(scope.TakeMathErrors(), std::vector<std::string>{"sqrt: DOMAIN error"});
+}
+
+// Whatever ran before a computation (the window system's painting, a modal
+// box) raised flags: the computation sees none of them, and its own faults
+// and math errors come back as data while the caller's flags stay raised.
+TEST(FloatingPointScope, ComputationSeesOnlyItsOwnFaultsAndKeepsTheCallers)
+{
+    struct Case {
+        const char* name;
+        void (*compute)();
+        const char* fault;
+        std::vector<std::string> mathErrors;
+    };
+    static volatile double big = 1e308, zero = 0.0;
+    const Case cases[] = {
+        {"sound", [] { numeric::CheckFloatingPoint(); }, "", {}},
+        {"overflow", [] { volatile double r = big * big; (void)r; numeric::CheckFloatingPoint(); },
+         numeric::kOverflowMessage, {}},
+        {"math error, then a fault",
+         [] {
+             numeric::CheckedSqrt(-1);
+             volatile double r = zero / zero;
+             (void)r;
+             numeric::CheckFloatingPoint();
+         },
+         numeric::kInvalidOperationMessage, {"sqrt: DOMAIN error"}},
+        {"nested scopes keep their own errors",
+         [] {
+             {
+                 numeric::FloatingPointScope inner;
+                 numeric::CheckedSqrt(-2);
+                 volatile double r = big * big;
+                 (void)r;
+             }
+             numeric::CheckFloatingPoint();
+             numeric::CheckedSqrt(-3);
+         },
+         "", {"sqrt: DOMAIN error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int before : {0, FE_INVALID, FE_OVERFLOW | FE_DIVBYZERO}) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (before)
+                std::feraiseexcept(before);
+            const numeric::ComputationFaults faults = numeric::RunChecked(c.compute);
+            EXPECT_EQ(faults.fault, c.fault);
+            EXPECT_EQ(faults.Failed(), *c.fault != 0);
+            EXPECT_EQ(faults.mathErrors, c.mathErrors);
+            EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), before);
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(MathErrors, OutsideAnyComputationAreIgnored)
+{
+    EXPECT_TRUE(std::isnan(numeric::CheckedSqrt(-1)));
+    EXPECT_TRUE(numeric::RunChecked([] {}).mathErrors.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,19 +22,24 @@ const char* Z(int percent)
     return "";
 }
 
-// Each computation runs as a window handler would: flags clear on entry,
-// math errors collected instead of shown.
 class SampleSizeFixture {
 protected:
-    SampleSizeFixture()
-    {
-        numeric::InitFloatingPoint();
-        numeric::SetMathErrorHandler([this](const std::string& message) { mathErrors.push_back(message); });
-    }
-    ~SampleSizeFixture() { numeric::SetMathErrorHandler(nullptr); }
-
-    std::vector<std::string> mathErrors;
+    SampleSizeFixture() { numeric::InitFloatingPoint(); }
 };
+
+// A computation reports only its own faults and leaves the caller's
+// status flags exactly as they were, raised ones included.
+void ExpectCallerFlagsKept(const std::function<void()>& compute)
+{
+    for (int before : {0, FE_INVALID | FE_OVERFLOW}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (before)
+            std::feraiseexcept(before);
+        compute();
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), before);
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 struct Case {
     int level;
@@ -54,10 +60,12 @@ class SampleSizeNeeded : public SampleSizeFixture, public testing::TestWithParam
 TEST_P(SampleSizeNeeded, ShowsTheSampleSize)
 {
     const Case& c = GetParam();
-    numeric::FloatingPointScope scope;
-    EXPECT_EQ(ComputeSampleSizeNeeded(c.first, c.population, c.percentage, Z(c.level)), c.shown);
-    EXPECT_TRUE(mathErrors.empty());
-    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+    ExpectCallerFlagsKept([&] {
+        const auto result = ComputeSampleSizeNeeded(c.first, c.population, c.percentage, Z(c.level));
+        EXPECT_EQ(result.text, c.shown);
+        EXPECT_TRUE(result.faults.mathErrors.empty());
+        EXPECT_EQ(result.faults.fault, "");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SampleSizeNeeded, testing::Values(
@@ -79,11 +87,18 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleSizeNeeded, testing::Values(
     Case{95, "5", "abc", "50", ""},
     Case{95, "5", "", "", ""},
     Case{95, "5", "", " \t", ""},
-    // Percentages are not limited to 0..100.
     Case{95, "5", "", "0", "1"},
     Case{95, "5", "", "100", "1"},
-    Case{95, "5", "", "-50", "-1152"},
     Case{95, "5", "", "-0", "1"},
+    // A percentage outside 0..100 or a population below 1 has no sample
+    // size (the formula would give -1152, -3081 or -4).
+    Case{95, "5", "", "-50", ""},
+    Case{95, "5", "", "200", ""},
+    Case{95, "5", "", "100.001", ""},
+    Case{95, "5", "", "1e156", ""},
+    Case{95, "5", "", "1e999", ""},
+    Case{95, "5", "-5", "50", ""},
+    Case{95, "5", "0.5", "50", ""},
     // The sign of the margin does not matter; texts are read by their prefix.
     Case{95, "-5", "", "50", "385"},
     Case{95, " 5abc", "1000xyz", "50%", "278"},
@@ -99,10 +114,12 @@ class ResultingConfidenceInterval : public SampleSizeFixture, public testing::Te
 TEST_P(ResultingConfidenceInterval, ShowsTheMarginOfError)
 {
     const Case& c = GetParam();
-    numeric::FloatingPointScope scope;
-    EXPECT_EQ(ComputeResultingConfidenceInterval(c.first, c.population, c.percentage, Z(c.level)), c.shown);
-    EXPECT_TRUE(mathErrors.empty());
-    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+    ExpectCallerFlagsKept([&] {
+        const auto result = ComputeResultingConfidenceInterval(c.first, c.population, c.percentage, Z(c.level));
+        EXPECT_EQ(result.text, c.shown);
+        EXPECT_TRUE(result.faults.mathErrors.empty());
+        EXPECT_EQ(result.faults.fault, "");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval, testing::Values(
@@ -131,51 +148,52 @@ INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval, testing::Values(
     Case{95, "400", "", "", ""},
     Case{95, " 400 ", "1000abc", "50x", "3.80"}));
 
-class SampleSizeFaults : public SampleSizeFixture, public testing::Test {};
 
-TEST_F(SampleSizeFaults, HugePercentageOverflowsTheSampleSize)
+struct FaultCase {
+    const char* name;
+    samplesize::Result (*compute)();
+    const char* fault;
+};
+
+class SampleSizeFaults : public SampleSizeFixture, public testing::TestWithParam<FaultCase> {};
+
+TEST_P(SampleSizeFaults, FaultEmptiesTheResult)
 {
-    numeric::FloatingPointScope scope;
-    try {
-        ComputeSampleSizeNeeded("5", "", "1e156", Z(95));
-        FAIL() << "no fault";
-    } catch (const numeric::FloatingPointError& e) {
-        EXPECT_STREQ(e.what(), numeric::kOverflowMessage);
-    }
+    const FaultCase& c = GetParam();
+    ExpectCallerFlagsKept([&] {
+        const samplesize::Result result = c.compute();
+        EXPECT_EQ(result.text, "");
+        EXPECT_EQ(result.faults.fault, c.fault);
+        EXPECT_TRUE(result.faults.mathErrors.empty());
+    });
 }
 
-TEST_F(SampleSizeFaults, InfiniteValuesThatMeetAreInvalid)
-{
-    for (auto compute : {+[] { ComputeResultingConfidenceInterval("400", "1e999", "50", Z(95)); },
-                         +[] { ComputeSampleSizeNeeded("5", "", "1e999", Z(95)); }}) {
-        numeric::FloatingPointScope scope;
-        try {
-            compute();
-            ADD_FAILURE() << "no fault";
-        } catch (const numeric::FloatingPointError& e) {
-            EXPECT_STREQ(e.what(), numeric::kInvalidOperationMessage);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Table, SampleSizeFaults, testing::Values(
+    // A margin of 1e-200 % squares to far below the double range.
+    FaultCase{"TinyMarginOverflows", [] { return ComputeSampleSizeNeeded("1e-200", "", "50", Z(95)); },
+              numeric::kOverflowMessage},
+    FaultCase{"InfinitePopulationMeetsInfinity",
+              [] { return ComputeResultingConfidenceInterval("400", "1e999", "50", Z(95)); },
+              numeric::kInvalidOperationMessage},
+    FaultCase{"TinySampleOverflows", [] { return ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)); },
+              numeric::kOverflowMessage}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SampleSizeFaults, TinySampleOverflowsTheMarginOfError)
-{
-    numeric::FloatingPointScope scope;
-    EXPECT_THROW(ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)), numeric::FloatingPointError);
-}
+class SampleSizeMathErrors : public SampleSizeFixture, public testing::Test {};
 
 // A percentage outside 0..100 on page 2: the square root's domain error is
 // reported once, and the NaN that follows must not be mistaken for an
 // invalid operation.
-TEST_F(SampleSizeFaults, PercentageOutsideRangeReportsSqrtDomainAndShowsNan)
+TEST_F(SampleSizeMathErrors, PercentageOutsideRangeReportsSqrtDomainAndShowsNan)
 {
     for (const char* percentage : {"-50", "150", "101", "1e999"}) {
         SCOPED_TRACE(percentage);
-        mathErrors.clear();
-        numeric::FloatingPointScope scope;
-        EXPECT_EQ(ComputeResultingConfidenceInterval("400", "1000", percentage, Z(95)), "+NAN");
-        EXPECT_EQ(mathErrors, std::vector<std::string>{"sqrt: DOMAIN error"});
-        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+        ExpectCallerFlagsKept([&] {
+            const auto result = ComputeResultingConfidenceInterval("400", "1000", percentage, Z(95));
+            EXPECT_EQ(result.text, "+NAN");
+            EXPECT_EQ(result.faults.mathErrors, std::vector<std::string>{"sqrt: DOMAIN error"});
+            EXPECT_EQ(result.faults.fault, "");
+        });
     }
 }
 

@@ -62,12 +62,7 @@ template <typename F>
 Outcome Capture(F compute)
 {
     Outcome o;
-    numeric::ClearFloatingPointFlags();
-    try {
-        compute(o.texts);
-    } catch (const numeric::FloatingPointError& e) {
-        o.error = e.what();
-    }
+    o.error = compute(o.texts).fault;
     return o;
 }
 
@@ -75,8 +70,8 @@ void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vecto
                              int precision)
 {
     const auto entries = stats::ReadDataEntries(lines, kMarker);
-    const Outcome full = Capture([&](stats::StatisticsTexts& t) { stats::ComputeStatistics(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { index.ComputeStatistics(precision, '.', t); });
+    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, precision, '.', t); });
+    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(precision, '.', t); });
     EXPECT_EQ(live.error, full.error);
     ExpectSame(live.texts, full.texts);
 
@@ -156,7 +151,7 @@ TEST(DataListIndex, NegativeZeroAndZeroSortTheSameWhateverTheirOrder)
         index.ReplaceLines(0, 0, lines);
         ExpectSameAsFromScratch(index, lines, 3);
         stats::StatisticsTexts t;
-        index.ComputeStatistics(3, '.', t);
+        EXPECT_FALSE(index.ComputeStatistics(3, '.', t).Failed());
         EXPECT_EQ(t.median, "0");
     }
 }
@@ -219,8 +214,8 @@ TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
         lines[at] = fresh;
         const auto entries = stats::ReadDataEntries(lines, kMarker);
         const Outcome full =
-            Capture([&](stats::StatisticsTexts& t) { stats::ComputeStatistics(entries, 3, '.', t); });
-        const Outcome live = Capture([&](stats::StatisticsTexts& t) { index.ComputeStatistics(3, '.', t); });
+            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, 3, '.', t); });
+        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(3, '.', t); });
         ASSERT_EQ(live.error, full.error) << step;
         faults += full.error.empty() ? 0 : 1;
         ASSERT_EQ(live.texts.sum, full.texts.sum) << step;

@@ -27,7 +27,7 @@ StatisticsTexts Compute(const std::vector<std::string>& texts, int precision = 3
 {
     numeric::InitFloatingPoint();
     StatisticsTexts out;
-    stats::ComputeStatistics(Entries(texts), precision, '.', out);
+    EXPECT_FALSE(stats::ComputeStatistics(Entries(texts), precision, '.', out).Failed());
     return out;
 }
 
@@ -134,12 +134,8 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     numeric::InitFloatingPoint();
     StatisticsTexts out;
     // Deviations near 1e100: their fourth powers leave the double range.
-    try {
-        stats::ComputeStatistics(Entries({"1" + std::string(100, '0'), "0"}), 3, '.', out);
-        FAIL() << "no fault";
-    } catch (const numeric::FloatingPointError& e) {
-        EXPECT_STREQ(e.what(), numeric::kOverflowMessage);
-    }
+    EXPECT_EQ(stats::ComputeStatistics(Entries({"1" + std::string(100, '0'), "0"}), 3, '.', out).fault,
+              numeric::kOverflowMessage);
     EXPECT_EQ(out.numberOfItems, "2");
     EXPECT_EQ(out.mode, "None");
     EXPECT_EQ(out.standardDeviation.substr(0, 6), "707106");
@@ -147,9 +143,10 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     EXPECT_EQ(out.kurtosisStdErr, "");
 
     StatisticsTexts sum;
-    EXPECT_THROW(stats::ComputeStatistics(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}),
-                                          3, '.', sum),
-                 numeric::FloatingPointError);
+    EXPECT_EQ(stats::ComputeStatistics(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}), 3,
+                                       '.', sum)
+                  .fault,
+              numeric::kOverflowMessage);
     EXPECT_EQ(sum.sum, "");
 }
 
@@ -157,7 +154,7 @@ TEST(Statistics, SumUsesTheGivenSeparator)
 {
     numeric::InitFloatingPoint();
     StatisticsTexts out;
-    stats::ComputeStatistics(Entries({"1.25", "1"}), 3, ',', out);
+    EXPECT_FALSE(stats::ComputeStatistics(Entries({"1.25", "1"}), 3, ',', out).Failed());
     EXPECT_EQ(out.sum, "2,25");
     EXPECT_EQ(out.mean, "1.125");
 }

@@ -57,8 +57,6 @@ std::unique_ptr<TDuzurIzevoForm> OpenWindow(const QStringList& arguments)
 {
     StartBoxWatcher();
     numeric::InitFloatingPoint();
-    numeric::SetMathErrorHandler(
-        [](const std::string& message) { platform::ShowMathErrorBox(QString::fromStdString(message)); });
     auto window = std::make_unique<TDuzurIzevoForm>();
     DuzurIzevoForm = window.get();
     window->FormCreate(arguments);

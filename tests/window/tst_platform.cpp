@@ -71,8 +71,11 @@ private slots:
     void mathErrorIsShownAndTheComputationGoesOn()
     {
         auto w = harness::OpenWindow();
-        const double r = numeric::CheckedSqrt(-1);
+        double r = 0;
+        const numeric::ComputationFaults faults = numeric::RunChecked([&] { r = numeric::CheckedSqrt(-1); });
         QVERIFY(std::isnan(r));
+        QVERIFY(harness::TakeBoxes().isEmpty());  // nothing shown from inside the computation
+        platform::ShowMathErrors(faults);
         const auto boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());

@@ -328,7 +328,9 @@ private slots:
         QTest::newRow("percentage empty") << 95 << "5" << "" << "" << "";
         QTest::newRow("percentage 0") << 95 << "5" << "" << "0" << "1";
         QTest::newRow("percentage 100") << 95 << "5" << "" << "100" << "1";
-        QTest::newRow("percentage -50") << 95 << "5" << "" << "-50" << "-1152";
+        QTest::newRow("percentage -50: no size") << 95 << "5" << "" << "-50" << "";
+        QTest::newRow("percentage 1e156: no size, no box") << 95 << "5" << "" << "1e156" << "";
+        QTest::newRow("population -5: no size") << 95 << "5" << "-5" << "50" << "";
         QTest::newRow("margin -5") << 95 << "-5" << "" << "50" << "385";
         QTest::newRow("prefix 12abc") << 95 << "5x" << "1000 people" << "50" << "278";
     }
@@ -400,7 +402,6 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("percentage 1e156") << 1 << "EditSSPercentage1" << "1e156" << "Floating point overflow.";
         QTest::newRow("population 1e999") << 2 << "EditPopulation2" << "1e999" << "Invalid floating point operation.";
     }
     void hugeInputsEndInTheFloatingPointBox()
