@@ -4,6 +4,7 @@
 #   scripts/dev.sh test       install what is missing, build, run every test
 #                             headless, then again under the sanitizers
 # Both are idempotent: with nothing missing or changed they only check.
+# The window tests run twice: headless (offscreen) and on a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -51,6 +52,14 @@ case "$mode" in
     ;;
   test)
     export QT_QPA_PLATFORM=offscreen
+    # One X server for the window tests' second run (on xcb), stopped on exit.
+    xdisplay=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$xdisplay" 2>/dev/null &
+    xvfb_pid=$!
+    trap 'kill $xvfb_pid 2>/dev/null; rm -f "$xdisplay"' EXIT
+    for _ in $(seq 100); do [ -s "$xdisplay" ] && break; sleep 0.1; done
+    [ -s "$xdisplay" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$xdisplay")"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQT_WERROR=$werror
     (cd build && ctest --output-on-failure -j"$jobs")
     echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer =="

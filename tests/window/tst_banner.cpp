@@ -3,6 +3,8 @@
 // land on it. Opening an address is recorded, never handed to a browser.
 #include "Harness.h"
 
+#include <QMouseEvent>
+
 #include "app/BannerLinks.h"
 #include "app/ImageControl.h"
 
@@ -28,6 +30,20 @@ const QPoint kNoLink(300, 90);
 // Where the hint last appeared is remembered for the whole process, so each
 // test shows its first hint at a screen spot no other test uses.
 
+// Records where the pointer last moved over the banner.
+class MoveWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            watched->setProperty("lastMove", static_cast<QMouseEvent*>(event)->position().toPoint());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 class BannerTest : public QObject {
@@ -38,8 +54,20 @@ class BannerTest : public QObject {
     static ImageControl* Banner(QWidget* w) { return harness::Find<ImageControl>(w, "ImgSplash"); }
     static QLabel* Hint(QWidget* w) { return harness::Find<QLabel>(w, "LinkHintWindow"); }
 
-    // A real pointer move onto a banner pixel.
-    static void MoveTo(QWidget* w, QPoint point) { QTest::mouseMove(Banner(w), point); }
+    // A real pointer move onto a banner pixel. On an X server the pointer is
+    // warped and the server sends the move when it gets to it: wait until
+    // the banner has seen it.
+    static void MoveTo(QWidget* w, QPoint point)
+    {
+        ImageControl* banner = Banner(w);
+        if (!banner->property("moveWatched").toBool()) {
+            banner->setProperty("moveWatched", true);
+            banner->installEventFilter(new MoveWatcher(banner));
+        }
+        banner->setProperty("lastMove", QPoint(-1, -1));
+        QTest::mouseMove(banner, point);
+        QTRY_COMPARE_WITH_TIMEOUT(banner->property("lastMove").toPoint(), point, 5000);
+    }
 
     static bool HintShown(QWidget* w)
     {
