@@ -2,6 +2,7 @@
 // report, the frequency grid with its report, and sorting the list.
 #include "app/Main.h"
 
+#include "app/ListText.h"
 #include "app/Platform.h"
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
@@ -301,7 +302,7 @@ ChangedBlocks ReadBlocks(QTextDocument* document, int first, int last)
         const QStringView span = QStringView(plain).mid(start, end.position() + end.length() - 1 - start);
         // A line break inside a block shows as one here: then block by block.
         if (span.count(QLatin1Char('\n')) == last - first - 1) {
-            const std::string text = span.toString().toStdString();
+            const std::string text = ListBytes(span);
             std::size_t from = 0;
             for (int k = first; k < last; ++k) {
                 std::size_t to = text.find('\n', from);
@@ -328,7 +329,7 @@ ChangedBlocks ReadBlocks(QTextDocument* document, int first, int last)
         if (!inner) {
             if (!out.starts.empty())
                 out.starts.push_back(out.lines.size());
-            out.lines.push_back(plain.toStdString());
+            out.lines.push_back(ListBytes(plain));
             continue;
         }
         if (out.starts.empty())
@@ -340,7 +341,7 @@ ChangedBlocks ReadBlocks(QTextDocument* document, int first, int last)
         compare.replace(QChar::Nbsp, QLatin1Char(' '));
         out.innerBreaks.emplace_back(static_cast<std::size_t>(k - first), compare);
         for (const QString& piece : plain.split(QLatin1Char('\n')))
-            out.lines.push_back(piece.toStdString());
+            out.lines.push_back(ListBytes(piece));
     }
     if (!out.starts.empty())
         out.starts.push_back(out.lines.size());
@@ -354,7 +355,7 @@ std::string MarkerOf(const QString& marker)
 
 std::vector<std::string> ReadDataLines(const Ui::TDuzurIzevoForm& ui)
 {
-    return stats::SplitLines(ui.Memo1->toPlainText().toStdString());
+    return stats::SplitLines(ListBytes(ui.Memo1->toPlainText()));
 }
 
 QString JoinLines(const std::vector<std::string>& lines, bool finalLineBreak)
@@ -371,7 +372,7 @@ QString JoinLines(const std::vector<std::string>& lines, bool finalLineBreak)
     }
     if (finalLineBreak && !lines.empty())
         text += '\n';
-    return QString::fromStdString(text);
+    return ListText(text);
 }
 
 // The sixteen output fields in the order of the statistics report, with
@@ -628,7 +629,7 @@ bool TDuzurIzevoForm::ValidateDataList()
     if (!DataList->fullRecompute)
         return ValidateChangedLines();
     const QString before = ui->Memo1->toPlainText();
-    std::vector<std::string> lines = stats::SplitLines(before.toStdString());
+    std::vector<std::string> lines = stats::SplitLines(ListBytes(before));
     // A blank last line that goes leaves its line break behind, so the
     // caret stays on a fresh line while the user types.
     const bool finalLineBreak = before.endsWith(QLatin1Char('\n'))
@@ -741,7 +742,9 @@ bool TDuzurIzevoForm::ValidateChangedLines()
         DataListUpdating = true;
         try {
             QTextCursor cursor(document);
-            cursor.beginEditBlock();
+            // The rewrite joins the user's edit: one undo step takes both
+            // back, to the list as it was before the edit.
+            cursor.joinPreviousEditBlock();
             const int end = document->characterCount() - 1;
             if (total == 0) {
                 cursor.select(QTextCursor::Document);
@@ -753,10 +756,10 @@ bool TDuzurIzevoForm::ValidateChangedLines()
                     for (int k = run->first; k < run->second; ++k) {
                         const auto block = static_cast<std::size_t>(k);
                         const QString* inner = texts.InnerBreakText(block);
-                        before += inner ? *inner : QString::fromStdString(texts.lines[texts.Start(block)]);
+                        before += inner ? *inner : ListText(texts.lines[texts.Start(block)]);
                         before += QLatin1Char('\n');
                         for (const std::string& line : outOf(block)) {
-                            after += QString::fromStdString(line);
+                            after += ListText(line);
                             after += QLatin1Char('\n');
                         }
                     }
@@ -833,7 +836,10 @@ void TDuzurIzevoForm::RewriteDataList(const QString& before, const QString& afte
 {
     // Only the span between the common start and the common end changes,
     // so the caret and the rest of a long list stay where they are.
+    QTextCursor cursor(ui->Memo1->document());
+    cursor.joinPreviousEditBlock();
     RewriteSpan(ui->Memo1->document(), 0, static_cast<int>(before.size()), before, after);
+    cursor.endEditBlock();
 }
 
 int TDuzurIzevoForm::CountValidItems()

@@ -497,6 +497,51 @@ private slots:
         QCOMPARE(Grid(w.get()).last(), (QStringList{"Total", "2", "100.00", "100.00"}));
     }
 
+    // The validation's marks belong to the edit that made them: one Ctrl+Z
+    // takes back both, and redo brings both again.
+    void undoTakesBackTheEditWithItsMarks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("list replaced") << "10\n20\n30" << "7\nfoo" << true << "7\n* foo";
+        QTest::newRow("appended") << "10\n20" << "\nbar\n5" << false << "10\n20\n* bar\n5";
+        QTest::newRow("tabbed row split") << "1" << "\n2\tx" << false << "1\n2\n* x";
+    }
+    void undoTakesBackTheEditWithItsMarks()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, paste);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, after);
+        auto w = OpenWindow();
+        QPlainTextEdit* memo = Memo(w.get());
+        harness::Paste(memo, before);
+        const QStringList fieldsBefore = Fields(w.get());
+        if (selectAll)
+            QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        harness::Paste(memo, paste);
+        QCOMPARE(TextOf(memo), after);
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        QTest::keySequence(memo, QKeySequence::Undo);
+        QCOMPARE(TextOf(memo), before);
+        QCOMPARE(Fields(w.get()), fieldsBefore);
+        QTest::keySequence(memo, QKeySequence::Redo);
+        QCOMPARE(TextOf(memo), after);
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    // A line is marked with every UTF-16 unit it holds, lone surrogates too.
+    void markKeepsLoneSurrogates()
+    {
+        auto w = OpenWindow();
+        const QString high(QChar(0xD800)), low(QChar(0xDC00));
+        harness::Paste(Memo(w.get()), "1\n" + high + "\n5" + low + "\n4\nx\U0001F600");
+        QCOMPARE(TextOf(Memo(w.get())), "1\n* " + high + "\n* 5" + low + "\n4\n* x\U0001F600");
+        QCOMPARE(Field(w.get(), "editNumberOfItems"), "2");
+    }
+
     // The certified mean and standard deviation of the reference data sets,
     // pasted at eight decimals.
     void referenceDataSets_data()
