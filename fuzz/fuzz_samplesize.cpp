@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const bool needed = in.ConsumeBool();
     const std::string a = Field(in), population = Field(in), percentage = Field(in);
-    const std::string z = in.ConsumeBool() ? Field(in) : "1.96";
+    // The z-score field holds at most twelve characters.
+    const std::string z = in.ConsumeBool() ? Field(in).substr(0, 12) : "1.96";
     const auto compute = [&] {
         return needed ? samplesize::ComputeSampleSizeNeeded(a, population, percentage, z)
                       : samplesize::ComputeResultingConfidenceInterval(a, population, percentage, z);
