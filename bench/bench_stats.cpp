@@ -164,6 +164,18 @@ void BM_IndexKeystroke(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Two texts that are one long equal run of digits (a pasted line of
+// digits against its own copy, as the frequency table's sort meets it),
+// differing only in the last character.
+void BM_NaturalOrderLongRun(benchmark::State& state)
+{
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const std::string a = std::string(n, '7') + "a", b = std::string(n, '7') + "b";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stats::CompareNaturalOrder(a.c_str(), b.c_str(), false));
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_FullRecompute)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IndexBuild)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 // Second argument: 0 two-decimal values, 1 survey answers, 2 four-decimal values.
@@ -173,6 +185,7 @@ BENCHMARK(BM_Validate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchma
 BENCHMARK(BM_Statistics)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Frequency)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Sort)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_NaturalOrderLongRun)->Arg(10000)->Arg(40000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

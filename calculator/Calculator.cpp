@@ -11,18 +11,22 @@ namespace {
 
 constexpr std::string_view kPasteCharacters = "1234567890.-";
 
-// Runs one 80-bit operation and reports whether it faulted: division by zero,
-// 0 / 0, overflow beyond the extended range, or any other invalid operation.
-// The result itself is checked as well as the status flags, because the
-// compiler is free to move plain arithmetic across the flag calls; the
-// caller's flags are left as they were, so no fault ever leaves the engine.
+// Runs one 80-bit operation on its operands and reports whether it
+// faulted: division by zero, 0 / 0, overflow beyond the extended range, or
+// any other invalid operation. The operands are read through volatile
+// copies made after the flags are cleared: otherwise the compiler may do
+// the arithmetic before the flags are saved (clang does), and restoring
+// them would hand its fault to the caller. The result is checked as well
+// as the status flags; the caller's flags are left as they were, so no
+// fault ever leaves the engine.
 template <typename Operation>
-std::optional<Extended> Checked(Operation operation)
+std::optional<Extended> Checked(Operation operation, Extended a, Extended b = 0)
 {
     std::fexcept_t saved;
     std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);
-    const volatile Extended result = operation();
+    const volatile Extended x = a, y = b;
+    const volatile Extended result = operation(x, y);
     const bool raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != 0;
     std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
     if (raised || !std::isfinite(result))
@@ -33,10 +37,10 @@ std::optional<Extended> Checked(Operation operation)
 std::optional<Extended> Compute(int op, Extended a, Extended b)
 {
     switch (op) {
-    case '+': return Checked([=] { return a + b; });
-    case '-': return Checked([=] { return a - b; });
-    case '*': return Checked([=] { return a * b; });
-    case '/': return Checked([=] { return a / b; });
+    case '+': return Checked([](Extended x, Extended y) { return x + y; }, a, b);
+    case '-': return Checked([](Extended x, Extended y) { return x - y; }, a, b);
+    case '*': return Checked([](Extended x, Extended y) { return x * y; }, a, b);
+    case '/': return Checked([](Extended x, Extended y) { return x / y; }, a, b);
     }
     return std::nullopt;
 }
@@ -187,7 +191,7 @@ void Engine::SquareRoot()
 {
     if (DisplayValue >= 0) {
         const Extended x = DisplayValue;
-        if (const auto root = Checked([=] { return std::sqrt(x); })) {
+        if (const auto root = Checked([](Extended v, Extended) { return std::sqrt(v); }, x)) {
             DisplayValue = *root;
             SetDisplayText("");
         } else {
@@ -222,7 +226,7 @@ void Engine::Clear()
 void Engine::MemoryAdd()
 {
     const Extended display = DisplayValue, memory = MemoryValue;
-    if (const auto sum = Checked([=] { return display + memory; }))
+    if (const auto sum = Checked([](Extended d, Extended m) { return d + m; }, display, memory))
         MemoryValue = *sum;
     else
         SetDisplayText(kErrorText);
@@ -233,7 +237,7 @@ void Engine::MemoryAdd()
 void Engine::MemorySubtract()
 {
     const Extended display = DisplayValue, memory = MemoryValue;
-    if (const auto difference = Checked([=] { return memory - display; }))
+    if (const auto difference = Checked([](Extended m, Extended d) { return m - d; }, memory, display))
         MemoryValue = *difference;
     else
         SetDisplayText(kErrorText);

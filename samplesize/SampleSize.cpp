@@ -107,6 +107,7 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
 
     // + 0.0 shows a percentage of "-0" as 0.00 rather than -0.00.
     const double percent = Stored(static_cast<long double>(d) * 100.0L) + 0.0;
+    numeric::CheckFloatingPoint();
     return numeric::Format("%.2f", percent);
 }
 

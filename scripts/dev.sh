@@ -2,7 +2,9 @@
 # One entry for developers and CI, on Debian 12 (as root, or with sudo):
 #   scripts/dev.sh run [ARG]  install what is missing, build, open the window
 #   scripts/dev.sh test       install what is missing, build, run every test
-#                             headless, then again under the sanitizers
+#                             headless, then again under the sanitizers,
+#                             then each fuzz target for 20 s (when clang
+#                             is there; PQT_FUZZ_SECONDS to change)
 # Both are idempotent: with nothing missing or changed they only check.
 # The window tests run twice: headless (offscreen) and on a virtual X server.
 set -euo pipefail
@@ -14,7 +16,7 @@ sudo_cmd=()
 
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
@@ -68,6 +70,8 @@ case "$mode" in
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest --output-on-failure -j"$jobs")
+    echo "== fuzz targets, a short bounded run each =="
+    scripts/fuzz.sh "${PQT_FUZZ_SECONDS:-20}"
     ;;
   *)
     echo "usage: $0 run [ARG] | test" >&2

@@ -1,6 +1,7 @@
 #include "stats/Frequency.h"
 
 #include "numeric/Numeric.h"
+#include "stats/NaturalOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +10,6 @@
 
 namespace stats {
 namespace {
-
-bool IsDigit(signed char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(signed char c) { return (c >= 9 && c <= 13) || c == 32; }
-signed char At(const char* s, std::size_t i) { return static_cast<signed char>(s[i]); }
-
-signed char Upper(signed char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<signed char>(c - 'a' + 'A') : c;
-}
 
 std::string Percent(long part, long total)
 {
@@ -31,69 +23,19 @@ std::string Percent(long part, long total)
 
 int CompareDigitRunsAsIntegers(const char* a, const char* b)
 {
-    int bias = 0;
-    for (std::size_t k = 0;; ++k) {
-        const signed char x = At(a, k), y = At(b, k);
-        const bool dx = IsDigit(x), dy = IsDigit(y);
-        if (!dx && !dy)
-            return bias;
-        if (!dx)
-            return -1;
-        if (!dy)
-            return +1;
-        if (x < y && bias == 0)
-            bias = -1;
-        else if (x > y && bias == 0)
-            bias = +1;
-    }
+    std::size_t length = 0;
+    return natural::CompareDigitRuns(natural::CText{a}, 0, natural::CText{b}, 0, false, length);
 }
 
 int CompareDigitRunsAsFractions(const char* a, const char* b)
 {
-    for (std::size_t k = 0;; ++k) {
-        const signed char x = At(a, k), y = At(b, k);
-        const bool dx = IsDigit(x), dy = IsDigit(y);
-        if (!dx && !dy)
-            return 0;
-        if (!dx)
-            return -1;
-        if (!dy)
-            return +1;
-        if (x < y)
-            return -1;
-        if (x > y)
-            return +1;
-    }
+    std::size_t length = 0;
+    return natural::CompareDigitRuns(natural::CText{a}, 0, natural::CText{b}, 0, true, length);
 }
 
 int CompareNaturalOrder(const char* a, const char* b, bool ignoreCase)
 {
-    std::size_t ai = 0, bi = 0;
-    for (;;) {
-        signed char ca = At(a, ai), cb = At(b, bi);
-        while (IsBlank(ca))
-            ca = At(a, ++ai);
-        while (IsBlank(cb))
-            cb = At(b, ++bi);
-        if (IsDigit(ca) && IsDigit(cb)) {
-            const int r = (ca == '0' || cb == '0') ? CompareDigitRunsAsFractions(a + ai, b + bi)
-                                                   : CompareDigitRunsAsIntegers(a + ai, b + bi);
-            if (r != 0)
-                return r;
-        }
-        if (ca == 0 && cb == 0)
-            return 0;
-        if (ignoreCase) {
-            ca = Upper(ca);
-            cb = Upper(cb);
-        }
-        if (ca < cb)
-            return -1;
-        if (ca > cb)
-            return +1;
-        ++ai;
-        ++bi;
-    }
+    return natural::Compare(natural::CText{a}, natural::CText{b}, ignoreCase);
 }
 
 void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last)

@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleSizeFaults, testing::Values(
     FaultCase{"InfinitePopulationMeetsInfinity",
               [] { return ComputeResultingConfidenceInterval("400", "1e999", "50", Z(95)); },
               numeric::kInvalidOperationMessage},
+    // Out of the window's reach (its z field holds twelve characters).
+    FaultCase{"HugeZOverflowsThePercentage",
+              [] { return ComputeResultingConfidenceInterval("400", "", "50", "-1.7e308"); },
+              numeric::kOverflowMessage},
     FaultCase{"TinySampleOverflows", [] { return ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)); },
               numeric::kOverflowMessage}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

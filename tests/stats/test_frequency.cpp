@@ -1,6 +1,7 @@
 // The frequency table: natural order, grouping by text, the percentage
 // texts and the report.
 #include "stats/Frequency.h"
+#include "stats/NaturalOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,47 @@ TEST(NaturalOrder, ComparesDigitRunsByTheirRule)
     EXPECT_EQ(stats::CompareDigitRunsAsIntegers("19", "21"), -1);
     EXPECT_EQ(stats::CompareDigitRunsAsFractions("05", "1"), -1);
     EXPECT_EQ(stats::CompareDigitRunsAsFractions("05", "0"), +1);
+}
+
+// A text that counts the characters a comparison reads.
+struct CountingText {
+    const std::string* s;
+    std::size_t* reads;
+    signed char operator[](std::size_t i) const
+    {
+        ++*reads;
+        return static_cast<signed char>((*s)[i]);
+    }
+};
+
+// A pasted line of digits meets its own copy in the frequency table's sort:
+// the comparison must read each character a bounded number of times, not
+// the rest of a run again after every digit of it.
+TEST(NaturalOrder, ReadsEachCharacterABoundedNumberOfTimes)
+{
+    const std::string run(20000, '7'), zeros = "0" + std::string(20000, '5');
+    struct Case {
+        std::string a;
+        std::string b;
+        int expected;
+    };
+    const std::string many = [] {
+        std::string s;
+        for (int k = 0; k < 200; ++k)
+            s += std::string(100, static_cast<char>('1' + k % 9)) + (k % 2 ? " x" : ".");
+        return s;
+    }();
+    for (const Case& c : std::initializer_list<Case>{{run + "a", run + "b", -1},
+                                                     {run, run, 0},
+                                                     {" " + run + " 9", run + "  10", -1},
+                                                     {zeros + "x", zeros + "w", +1},
+                                                     {many + "2", many + "1", +1}}) {
+        std::size_t reads = 0;
+        const int r = stats::natural::Compare(CountingText{&c.a, &reads}, CountingText{&c.b, &reads}, false);
+        EXPECT_EQ(r, c.expected) << c.a.substr(0, 20);
+        EXPECT_EQ(r, stats::CompareNaturalOrder(c.a.c_str(), c.b.c_str(), false));
+        EXPECT_LE(reads, 2 * (c.a.size() + c.b.size() + 2)) << c.a.substr(0, 20);
+    }
 }
 
 TEST(FrequencyTable, RowsInNaturalOrder)

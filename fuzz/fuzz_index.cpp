@@ -1,0 +1,173 @@
+// The line index against the from-scratch computations over a sequence of
+// edits decoded from the input (keystrokes, pastes over selections, whole
+// replacements, sorts written back): after every edit the statistics (and
+// the fault, if any), the frequency table, its report and both sorts must
+// be the texts a full recompute gives, the indexed lines must mirror the
+// list, and the rows it says came and went must turn the old row texts
+// into the new ones.
+#include "Check.h"
+
+#include "numeric/FloatingPoint.h"
+#include "numeric/Numeric.h"
+#include "stats/DataListIndex.h"
+#include "stats/Frequency.h"
+#include "stats/Sorting.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kMarker = "* ";
+
+// Lines a list holds often; the rest come from the input itself.
+const std::string kCommon[] = {"-", ".", "+", "0", "-0", "0.0", "-0.0", "007", "07", "7", "+4", "-4", "1.50",
+                               "1.5", "1.05", "* abc", "*5", " 3 ", "10", "2", "9",
+                               "1" + std::string(400, '0'), "-1" + std::string(400, '0'),
+                               "17" + std::string(307, '0')};
+
+struct Outcome {
+    stats::StatisticsTexts texts;
+    std::string error;
+};
+
+template <typename F>
+Outcome Capture(F compute)
+{
+    Outcome o;
+    o.error = compute(o.texts).fault;
+    return o;
+}
+
+bool Same(const stats::StatisticsTexts& a, const stats::StatisticsTexts& b)
+{
+    return a.numberOfItems == b.numberOfItems && a.sum == b.sum && a.mean == b.mean && a.median == b.median &&
+           a.minimum == b.minimum && a.maximum == b.maximum && a.firstQuartile == b.firstQuartile &&
+           a.thirdQuartile == b.thirdQuartile && a.mode == b.mode && a.numberOfValues == b.numberOfValues &&
+           a.standardDeviation == b.standardDeviation && a.standardError == b.standardError &&
+           a.skewness == b.skewness && a.kurtosis == b.kurtosis && a.skewnessStdErr == b.skewnessStdErr &&
+           a.kurtosisStdErr == b.kurtosisStdErr;
+}
+
+std::vector<std::string> Rows(const stats::DataListIndex& index)
+{
+    std::vector<std::string> rows;
+    index.ForEachGroup([&rows](const std::string& text, long) { rows.push_back(text); });
+    return rows;
+}
+
+void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vector<std::string>& lines, int precision)
+{
+    FUZZ_CHECK(index.LineCount() == lines.size());
+    const auto entries = stats::ReadDataEntries(lines, kMarker);
+    FUZZ_CHECK(index.Count() == entries.size());
+    const Outcome full =
+        Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, precision, '.', t); });
+    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(precision, '.', t); });
+    FUZZ_CHECK(live.error == full.error);
+    FUZZ_CHECK(Same(live.texts, full.texts));
+
+    const stats::FrequencyTable table = stats::BuildFrequencyTable(entries);
+    FUZZ_CHECK(index.GroupCount() + 1 == table.RowCount());
+    FUZZ_CHECK(index.FrequencyReport() == table.report);
+    for (std::size_t row : {std::size_t{0}, table.RowCount() / 2, table.RowCount() - 1})
+        for (int column = 0; column < 4; ++column)
+            FUZZ_CHECK(index.Cell(row, column) == table.Cell(row, column));
+
+    FUZZ_CHECK(index.SortedLines(true) == stats::SortDataList(lines, kMarker, true));
+    FUZZ_CHECK(index.SortedLines(false) == stats::SortDataList(lines, kMarker, false));
+
+    const std::vector<std::string> indexed = index.IndexedLines(0, lines.size());
+    FUZZ_CHECK(indexed.size() == lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        FUZZ_CHECK(indexed[i] == (stats::IsValidDataLine(lines[i], kMarker) ? std::string(numeric::Trim(lines[i]))
+                                                                            : std::string(kMarker)));
+}
+
+// The old row texts with the reported rows taken out and put in.
+void CheckRowChanges(const std::vector<std::string>& before, const stats::DataListIndex::RowChanges& changes,
+                     const std::vector<std::string>& after)
+{
+    if (changes.reset)
+        return;
+    std::vector<std::string> rows;
+    std::size_t r = 0;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (r < changes.removed.size() && changes.removed[r] == k) {
+            ++r;
+            continue;
+        }
+        rows.push_back(before[k]);
+    }
+    FUZZ_CHECK(r == changes.removed.size());
+    for (std::size_t at : changes.inserted) {
+        FUZZ_CHECK(at <= rows.size() && at < after.size());
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), after[at]);
+    }
+    FUZZ_CHECK(rows == after);
+}
+
+std::vector<std::string> NewLines(FuzzedDataProvider& in, std::size_t count)
+{
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < count && in.remaining_bytes() > 0; ++k) {
+        if (in.ConsumeBool()) {
+            lines.push_back(kCommon[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommon) - 1)]);
+        } else {
+            // Whatever was typed, as the validation leaves it.
+            std::vector<std::string> typed{in.ConsumeRandomLengthString(24)};
+            stats::ValidateDataList(typed, kMarker);
+            lines.insert(lines.end(), typed.begin(), typed.end());
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool initialised = (numeric::InitFloatingPoint(), true);
+    (void)initialised;
+    FuzzedDataProvider in(data, size);
+    stats::DataListIndex index(kMarker);
+    std::vector<std::string> lines;
+    for (int step = 0; step < 48 && in.remaining_bytes() > 0; ++step) {
+        const std::vector<std::string> before = Rows(index);
+        const int precision = in.ConsumeIntegralInRange(0, 8);
+        const std::size_t n = lines.size();
+        stats::DataListIndex::RowChanges changes;
+        switch (in.ConsumeIntegralInRange(0, 4)) {
+        case 0: {  // a sort written back
+            const auto sorted = index.SortedLines(in.ConsumeBool());
+            if (!sorted)
+                continue;
+            changes = index.ReplaceLines(0, n, *sorted);
+            lines = *sorted;
+            break;
+        }
+        case 1: {  // everything replaced, often enough for the bulk road
+            const auto fresh = NewLines(in, in.ConsumeIntegralInRange<std::size_t>(0, 150));
+            changes = index.ReplaceLines(0, n, fresh);
+            lines = fresh;
+            break;
+        }
+        default: {  // some lines replaced by others
+            const std::size_t first = in.ConsumeIntegralInRange<std::size_t>(0, n);
+            const std::size_t removed = in.ConsumeIntegralInRange<std::size_t>(0, n - first);
+            const auto fresh = NewLines(in, in.ConsumeIntegralInRange<std::size_t>(0, in.ConsumeBool() ? 3 : 80));
+            changes = index.ReplaceLines(first, removed, fresh);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                        lines.begin() + static_cast<std::ptrdiff_t>(first + removed));
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+            break;
+        }
+        }
+        CheckRowChanges(before, changes, Rows(index));
+        CheckAgainstFromScratch(index, lines, precision);
+    }
+    return 0;
+}
