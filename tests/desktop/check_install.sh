@@ -32,4 +32,5 @@ grep -qx "Icon=$id" "share/applications/$id.desktop"
 grep -qx "Exec=pelmora-quick-tools" "share/applications/$id.desktop"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "share/metainfo/$id.metainfo.xml"
 grep -qF "<release version=\"$version\"" "share/metainfo/$id.metainfo.xml"
+[ "$(bin/pelmora-quick-tools --version)" = "Pelmora Quick Tools $version" ]
 echo "install layout: all checks pass"
