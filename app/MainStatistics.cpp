@@ -2,6 +2,7 @@
 // report, the frequency grid with its report, and sorting the list.
 #include "app/Main.h"
 
+#include "app/DataListDrop.h"
 #include "app/ListText.h"
 #include "app/Platform.h"
 #include "numeric/Numeric.h"
@@ -492,6 +493,7 @@ void TDuzurIzevoForm::BindStatistics()
     connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
     ui->Memo1->installEventFilter(
         new KeyDownFilter(this, [this](int& key, Qt::KeyboardModifiers shift) { Memo1KeyDown(key, shift); }));
+    datalist::AcceptFileDrops(ui->Memo1);
     connect(ui->PrecisionComboBox, &QComboBox::currentIndexChanged, this,
             [this] { Run(&TDuzurIzevoForm::PrecisionComboBoxChange); });
     connect(ui->btnCopyResultsToClipboard, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 // Process entry: floating-point environment, application object, the one
-// window, the event loop. The exit code is always 0.
+// window, the event loop. The exit code is always 0. A first argument of
+// exactly --help or --version prints and exits without opening the window.
 #include "app/Main.h"
 #include "app/Platform.h"
 #include "numeric/FloatingPoint.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,10 +26,42 @@ public:
     }
 };
 
+constexpr const char* kUsage =
+    "Usage: pelmora-quick-tools [TAB]\n"
+    "       pelmora-quick-tools --help | --version\n"
+    "\n"
+    "Significance tests, descriptive statistics, sample sizes and a desk calculator.\n"
+    "\n"
+    "  TAB        the tab the window opens on: 2 Significance Testing,\n"
+    "             3 Sample Size Calculator, anything else (or nothing)\n"
+    "             Statistics and Frequency; only the first argument counts\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Qt's own options (-platform, -style, ...) are also understood.\n";
+
+// Only the first argument counts, as for the opening tab, and only these
+// exact texts: anything else is left to the tab rule.
+bool PrintedInformation(int argc, char* argv[])
+{
+    if (argc < 2)
+        return false;
+    if (std::strcmp(argv[1], "--help") == 0)
+        std::fputs(kUsage, stdout);
+    else if (std::strcmp(argv[1], "--version") == 0)
+        std::fputs("Pelmora Quick Tools " PQT_VERSION "\n", stdout);
+    else
+        return false;
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (PrintedInformation(argc, argv))
+        return 0;
     numeric::InitFloatingPoint();
     // The window is laid out in pixels at 96 dpi and must not be scaled
     // with the desktop's text size.
@@ -36,6 +71,8 @@ int main(int argc, char* argv[])
         Application app(argc, argv);
         QApplication::setApplicationDisplayName(QString());
         QApplication::setApplicationName(platform::kApplicationTitle);
+        QApplication::setApplicationVersion(QStringLiteral(PQT_VERSION));
+        QGuiApplication::setDesktopFileName(QStringLiteral(PQT_APP_ID));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.svg")));
 
         TDuzurIzevoForm window;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # One entry for developers and CI, on Debian 12 (as root, or with sudo):
 #   scripts/dev.sh run [ARG]  install what is missing, build, open the window
-#   scripts/dev.sh test       install what is missing, build, run every test
-#                             headless, then again under the sanitizers,
-#                             then each fuzz target for 20 s (when clang
-#                             is there; PQT_FUZZ_SECONDS to change)
+#   scripts/dev.sh test       install what is missing, build with the tests and
+#                             benchmarks, run every test headless (the install
+#                             layout and the .deb included), then again under
+#                             the sanitizers, then each fuzz target for 20 s
+#                             (when clang is there; PQT_FUZZ_SECONDS to change)
 # Both are idempotent: with nothing missing or changed they only check.
 # The window tests run twice: headless (offscreen) and on a virtual X server.
 set -euo pipefail
@@ -17,6 +18,7 @@ sudo_cmd=()
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          desktop-file-utils appstream dpkg-dev file
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
@@ -62,10 +64,12 @@ case "$mode" in
     for _ in $(seq 100); do [ -s "$xdisplay" ] && break; sleep 0.1; done
     [ -s "$xdisplay" ] || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(cat "$xdisplay")"
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQT_WERROR=$werror
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPQT_WERROR=$werror \
+      -DBUILD_TESTING=ON -DPQT_BENCHMARKS=ON
     (cd build && ctest --output-on-failure -j"$jobs")
     echo "== again with AddressSanitizer and UndefinedBehaviorSanitizer =="
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DPQT_SANITIZE=ON -DPQT_BENCHMARKS=OFF -DPQT_WERROR=$werror
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DPQT_SANITIZE=ON -DPQT_WERROR=$werror \
+      -DBUILD_TESTING=ON -DPQT_BENCHMARKS=OFF
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

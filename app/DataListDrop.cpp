@@ -1,0 +1,141 @@
+#include "app/DataListDrop.h"
+
+#include "app/Platform.h"
+#include "stats/DroppedFile.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
+
+namespace datalist {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    }
+    return files;
+}
+
+// The file's text: UTF-16 and UTF-32 by their byte-order marks, else UTF-8,
+// else (when it is not valid UTF-8) Latin-1. Empty for what is not text.
+bool ReadText(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    QStringDecoder decode(encoding);
+    text = decode(bytes);
+    if (decode.hasError())
+        text = QString::fromLatin1(bytes);
+    return !text.contains(QChar(u'\0'));
+}
+
+// The values of every dropped file, in order, one a line.
+QString ValuesOf(const QStringList& files)
+{
+    QStringList parts;
+    for (const QString& path : files) {
+        QString text;
+        if (!ReadText(path, text))
+            continue;
+        const std::string values
+            = stats::ValuesOfDroppedFile(QFileInfo(path).fileName().toStdString(), text.toStdString());
+        if (!values.empty())
+            parts << QString::fromStdString(values);
+    }
+    return parts.join(u'\n');
+}
+
+// The values go in as whole lines: before the line under the drop point
+// when dropped at its start, else after it.
+void InsertLines(QPlainTextEdit* list, QTextCursor cursor, const QString& values)
+{
+    cursor.beginEditBlock();
+    if (cursor.atBlockStart()) {
+        cursor.insertText(cursor.block().text().isEmpty() ? values : values + u'\n');
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(u'\n' + values);
+    }
+    cursor.endEditBlock();
+    list->setTextCursor(cursor);
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+class FileDropFilter : public QObject {
+public:
+    explicit FileDropFilter(QPlainTextEdit* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!drag->mimeData()->hasUrls())
+                break;
+            if (LocalFiles(drag->mimeData()).isEmpty() || list_->isReadOnly()) {
+                drag->ignore();
+                return true;
+            }
+            // The text box moves its drop caret; the drop itself is ours.
+            drag->acceptProposedAction();
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasUrls())
+                break;
+            const QStringList files = LocalFiles(drop->mimeData());
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // Takes the text box's drop caret away.
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(watched, &leave);
+            QString values;
+            {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                values = ValuesOf(files);
+                QApplication::restoreOverrideCursor();
+            }
+            if (values.isEmpty() || list_->isReadOnly()) {
+                platform::Beep();
+                return true;
+            }
+            InsertLines(list_, list_->cursorForPosition(drop->position().toPoint()), values);
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* list_;
+};
+
+}  // namespace
+
+void AcceptFileDrops(QPlainTextEdit* list)
+{
+    list->viewport()->installEventFilter(new FileDropFilter(list));
+}
+
+}  // namespace datalist
