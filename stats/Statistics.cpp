@@ -145,8 +145,11 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         return;
     const Extended N = static_cast<Extended>(n);
 
-    // The sum runs in list order.
+    // The sum runs in list order. A value too long for a double reads as
+    // infinite without a fault of its own; the sum reports it.
     const double sum = listOrderSum();
+    if (std::isinf(sum))
+        throw numeric::FloatingPointError(numeric::kOverflowMessage);
     out.sum = numeric::FormatGeneral(sum, decimalSeparator);
 
     const double mean = Store(sum / N);

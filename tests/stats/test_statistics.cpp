@@ -150,6 +150,18 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     EXPECT_EQ(sum.sum, "");
 }
 
+TEST(Statistics, ValueBeyondTheDoubleRangeIsAnOverflow)
+{
+    numeric::InitFloatingPoint();
+    StatisticsTexts out;
+    const std::string huge = "1" + std::string(5000, '0');
+    EXPECT_EQ(stats::ComputeStatistics(Entries({"1", huge, "2"}), 3, '.', out).fault, numeric::kOverflowMessage);
+    EXPECT_EQ(out.numberOfItems, "3");
+    EXPECT_EQ(out.sum, "");
+    EXPECT_EQ(stats::ComputeStatistics(Entries({huge, "-" + huge}), 3, '.', out).fault,
+              numeric::kInvalidOperationMessage);
+}
+
 TEST(Statistics, SumUsesTheGivenSeparator)
 {
     numeric::InitFloatingPoint();
