@@ -358,6 +358,44 @@ private slots:
         }
     }
 
+    void focusFollowsTheDesignedOrder_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        // Tab enters a group of radios at its checked one only.
+        QTest::newRow("difference needed")
+            << QStringList{"RbDN95", "RbTwoTailDN", "RbPower50DN", "EditDeffDN", "EditP1DN", "EditN1DN", "EditN2DN",
+                           "EditAboveDN", "EditUpPtsDN", "EditBelowDN", "EditDownPtsDN", "EditTargetP2DN",
+                           "EditRatioDN", "EditNeedN1DN", "EditNeedN2DN", "EditS1DN", "EditN1MeanDN", "EditS2DN",
+                           "EditN2MeanDN", "EditDiffMeanDN", "EditTargetDiffDN", "EditRatioMeanDN",
+                           "EditNeedN1MeanDN", "EditNeedN2MeanDN"};
+        QTest::newRow("subgroup")
+            << QStringList{"RbSG95", "EditPSubSG", "EditPTotSG", "EditNSubSG", "EditNTotSG", "EditPRestSG",
+                           "EditNRestSG", "EditDiffPctSG", "EditMoePctSG", "EditZPctSG", "EditTwoTailSigPctSG",
+                           "EditOneTailSigPctSG", "EditTwoTailConfPctSG", "EditOneTailConfPctSG", "EditMeanSubSG",
+                           "EditMeanTotSG", "EditSDSubSG", "EditSDTotSG", "EditNSubMeanSG", "EditNTotMeanSG",
+                           "EditMeanRestSG", "EditSDRestSG", "EditNRestMeanSG", "EditDiffMeanSG", "EditMoeMeanSG",
+                           "EditZMeanSG"};
+        QTest::newRow("margin") << QStringList{"RbMD95", "RbIndependentMD", "EditP1MD", "EditN1MD", "EditP2MD",
+                                               "EditN2MD", "EditDiffMD", "EditMoeMD", "EditLowMD", "EditHighMD",
+                                               "EditZMD"};
+        QTest::newRow("interval") << QStringList{"RbIP95", "EditPctIP", "EditCountIP", "EditNIP", "EditDeffIP",
+                                                 "EditEstimateIP", "EditNEffIP", "EditWilsonLoIP", "EditWilsonHiIP",
+                                                 "EditCPLoIP", "EditCPHiIP", "EditWaldLoIP", "EditWaldHiIP"};
+        QTest::newRow("F2 line") << QStringList{"EditOneTailConfF2", "EditNeedF2"};
+    }
+    void focusFollowsTheDesignedOrder()
+    {
+        QFETCH(QStringList, order);
+        auto w = OpenWindow({"2"});
+        harness::Reveal(Get<QWidget>(w.get(), order.first()));
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, order);
+    }
+
     // Not a check: with PQT_SCREENSHOTS=dir, writes each page as a PNG.
     void screenshots()
     {
