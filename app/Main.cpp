@@ -24,7 +24,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
 
     // Each nested tab control opens on its first tab, whatever was saved.
     for (QTabWidget* tabs : {ui->PageControl1, ui->PageControl2, ui->PageControl3,
-                             ui->PageControl5, ui->PageControl6})
+                             ui->PageControl5, ui->PageControl6, ui->PageControl7})
         tabs->setCurrentIndex(0);
 
     DataListUpdating = false;
@@ -38,6 +38,9 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     LinkHintWindow->setFont(hintFont);
 
     BindBanner();
+    // Before the tests: the lines under F2 and F5 are up to date by the
+    // time a test's warning box opens.
+    BindDifferences();
     BindSignificanceTests();
     BindStatistics();
     BindSampleSize();

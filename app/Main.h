@@ -74,6 +74,24 @@ private:
     void ComputeAverageVsTheoreticalTest();
     void ComputeTwoMatchedAveragesTest();
 
+    // ---- Differences and intervals ----
+    void BindDifferences();
+    // One row per page (or group of a page) that computes on its own.
+    struct DifferencesPage;
+    static const DifferencesPage DifferencesPages[5];
+    void ComputeDifferencesPage(const DifferencesPage& page);
+    void AnyDifferenceNeededChange();
+    void AnySubgroupPercentageChange();
+    void AnySubgroupMeanChange();
+    void AnyMarginOfDifferenceChange();
+    void AnyIntervalChange();
+    void EditPctIPChange();
+    void EditCountIPChange();
+    // Empties one of percentage and count when the other is typed into.
+    void EmptyOtherIntervalInput(QLineEdit* other);
+    void ComputeNeedF2();
+    void ComputeNeedF5();
+
     // ---- Statistics and frequency ----
     void BindStatistics();
     void ClearStatistics();
@@ -165,6 +183,8 @@ private:
 
     // ---- Private state ----
     bool DataListUpdating = false;
+    // Set while the interval page empties its percentage or count itself.
+    bool IntervalInputEmptying = false;
     bool SortAscending = true;
     int HotSpotIndex = 0;
     int Precision = 3;

@@ -17,7 +17,7 @@ sudo_cmd=()
 
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev clang libclang-rt-14-dev
           desktop-file-utils appstream dpkg-dev file
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
 missing=()

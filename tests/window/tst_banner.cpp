@@ -3,7 +3,10 @@
 // land on it. Opening an address is recorded, never handed to a browser.
 #include "Harness.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "app/BannerLinks.h"
 #include "app/ImageControl.h"
@@ -64,9 +67,12 @@ class BannerTest : public QObject {
             banner->setProperty("moveWatched", true);
             banner->installEventFilter(new MoveWatcher(banner));
         }
+        // A pointer already there does not move, and nothing is sent.
+        const bool moves = QCursor::pos() != banner->mapToGlobal(point);
         banner->setProperty("lastMove", QPoint(-1, -1));
         QTest::mouseMove(banner, point);
-        QTRY_COMPARE_WITH_TIMEOUT(banner->property("lastMove").toPoint(), point, 5000);
+        if (moves)
+            QTRY_COMPARE_WITH_TIMEOUT(banner->property("lastMove").toPoint(), point, 5000);
     }
 
     static bool HintShown(QWidget* w)
@@ -90,6 +96,15 @@ class BannerTest : public QObject {
     }
 
 private slots:
+    // Each test starts with the pointer away from every window, as the
+    // previous test (or program) may have left it over the banner.
+    void init()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
+        QCoreApplication::processEvents();
+    }
+
     void initTestCase()
     {
         banner::LinkOpener() = [this](const std::string& address) { opened << QString::fromStdString(address); };

@@ -58,13 +58,18 @@ private slots:
             << QStringList{"TabSheetStatisticsAndFrequency", "TabSheetSigTesting", "TabSheetSampleSizeCalculator", "TabSheetCalculator"}
             << QStringList{"  Statistics and Frequency  ", "  Significance Testing  ", "  Sample Size Calculator  ", "  Calculator  "};
         QTest::newRow("significance") << "PageControl1" << QRect(10, 10, 836, 515)
-            << QStringList{"TabSheet1", "TabSheet2"} << QStringList{" Percentages ", " Averages "};
+            << QStringList{"TabSheet1", "TabSheet2", "TabSheet15"}
+            << QStringList{" Percentages ", " Averages ", " Differences and Intervals "};
         QTest::newRow("percentages") << "PageControl2" << QRect(8, 10, 812, 466)
             << QStringList{"TabSheet4", "TabSheet3", "TabSheet5", "TabSheet6"}
             << QStringList{" Two Independent Samples ", " Two Categories in One Sample ", " Proportion vs. Theoretical ", " Two Matched Samples "};
         QTest::newRow("averages") << "PageControl3" << QRect(8, 10, 812, 466)
             << QStringList{"TabSheet7", "TabSheet8", "TabSheet9"}
             << QStringList{" Two Independent Samples ", " Average vs. Theoretical ", " Two Matched Samples "};
+        QTest::newRow("differences") << "PageControl7" << QRect(8, 10, 812, 466)
+            << QStringList{"TabSheet16", "TabSheet17", "TabSheet18", "TabSheet19"}
+            << QStringList{" Difference Needed ", " Subgroup vs. Total ", " Margin of Error of a Difference ",
+                           " Interval of a Percentage "};
         QTest::newRow("statistics") << "PageControl5" << QRect(258, 13, 588, 509)
             << QStringList{"TabSheet11", "TabSheet12"} << QStringList{" Statistics ", " Frequency "};
         QTest::newRow("sample size") << "PageControl6" << QRect(10, 10, 836, 514)
