@@ -13,7 +13,7 @@ sudo_cmd=()
 
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
