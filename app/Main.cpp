@@ -40,6 +40,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     BindBanner();
     BindSignificanceTests();
     BindStatistics();
+    BindSurveyPages();
     BindSampleSize();
     BindCalculator();
 

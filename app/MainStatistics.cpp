@@ -543,11 +543,13 @@ void TDuzurIzevoForm::Memo1Change()
     if (state.fullRecompute)
         entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
     const ComputedStatistics computed = StatisticsOfDataList(state.fullRecompute ? &entries : nullptr);
+    const SurveyPages pages = ComputeSurveyPages();
     if (marked)
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
                                              "These values have been marked and are being ignored during "
                                              "computation."));
     ShowStatistics(*ui, computed);
+    ShowSurveyPages(pages);
     if (computed.faults.Failed()) {
         if (!state.fullRecompute)
             ShowFrequencyBeforeChange();
@@ -560,6 +562,15 @@ void TDuzurIzevoForm::Memo1Change()
         ShowFrequency(*ui, *FrequencyGrid, FrequencyReport, entries);
     else
         BuildFrequencyTable();
+}
+
+const stats::DataListIndex& TDuzurIzevoForm::IndexForPages(std::unique_ptr<stats::DataListIndex>& scratch) const
+{
+    if (!DataList->fullRecompute)
+        return DataList->index;
+    scratch = std::make_unique<stats::DataListIndex>(MarkerOf(InvalidMarker));
+    scratch->ReplaceLines(0, 0, ReadDataLines(*ui));
+    return *scratch;
 }
 
 // After the statistics of a change failed, the frequency table keeps

@@ -66,7 +66,8 @@ private slots:
             << QStringList{"TabSheet7", "TabSheet8", "TabSheet9"}
             << QStringList{" Two Independent Samples ", " Average vs. Theoretical ", " Two Matched Samples "};
         QTest::newRow("statistics") << "PageControl5" << QRect(258, 13, 588, 509)
-            << QStringList{"TabSheet11", "TabSheet12"} << QStringList{" Statistics ", " Frequency "};
+            << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21"}
+            << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale "};
         QTest::newRow("sample size") << "PageControl6" << QRect(10, 10, 836, 514)
             << QStringList{"TabSheet13", "TabSheet14"}
             << QStringList{" Sample Size Needed for a Given Confidence Interval ", " Confidence Interval Resulting from a Given Sample Size "};
