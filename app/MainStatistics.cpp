@@ -161,7 +161,8 @@ struct DataListState {
     // equivalence tests).
     bool fullRecompute = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
     // With PQT_STATS_TIMING set, the time spent in the list's handlers is
-    // added up in the application's property "pqtStatisticsHandlerNs" (for
+    // added up in the application's property "pqtStatisticsHandlerNs", and
+    // the weights and scale pages' part of it in "pqtSurveyPagesNs" (for
     // the benchmark).
     bool timing = qEnvironmentVariableIsSet("PQT_STATS_TIMING");
     int handlerDepth = 0;
@@ -543,7 +544,15 @@ void TDuzurIzevoForm::Memo1Change()
     if (state.fullRecompute)
         entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
     const ComputedStatistics computed = StatisticsOfDataList(state.fullRecompute ? &entries : nullptr);
+    QElapsedTimer pagesTimer;
+    if (state.timing)
+        pagesTimer.start();
     const SurveyPages pages = ComputeSurveyPages();
+    if (state.timing) {
+        // The weights and scale pages' share, for the benchmark.
+        const char* name = "pqtSurveyPagesNs";
+        qApp->setProperty(name, qApp->property(name).toLongLong() + pagesTimer.nsecsElapsed());
+    }
     if (marked)
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
                                              "These values have been marked and are being ignored during "

@@ -4,6 +4,7 @@
 // planner unchanged while the new fields are empty.
 #include "Harness.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,6 +90,40 @@ private slots:
         QCOMPARE(FIND(QLineEdit, w.get(), "EditOtherYield1")->maxLength(), 12);
         QVERIFY(FIND(QLineEdit, w.get(), "EditDeffWt")->isReadOnly());
         QCOMPARE(FIND(QLineEdit, w.get(), "EditDeffWt")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+
+    void keyboardOrderFollowsThePages_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("scale") << QStringList{"EditTopSc", "EditBottomSc", "ChkNPSSc", "RbSc80", "RbSc90", "RbSc95",
+                                              "RbSc99", "EditNSc",
+                                              "EditTopPctSc", "EditTopLoSc", "EditTopHiSc", "EditBottomPctSc",
+                                              "EditNetSc", "EditNetMoeSc", "EditMeanSc", "EditMeanMoeSc", "EditSDSc",
+                                              "EditNPSSc", "EditNPSMoeSc", "EditWaveTopSc", "EditWaveBottomSc",
+                                              "EditWaveNSc", "EditChangeSc", "EditChangeMoeSc", "EditWaveZSc",
+                                              "EditWaveSigSc"};
+        QTest::newRow("weights") << QStringList{"EditCountWt", "EditZeroWt", "EditDeffWt", "EditNEffWt",
+                                                "EditEfficiencyWt", "EditMinWt", "EditMaxWt", "EditRatioWt"};
+    }
+
+    // The focus chain runs through the page in its keyboard order; Tab
+    // from the first box reaches the second.
+    void keyboardOrderFollowsThePages()
+    {
+        QFETCH(QStringList, order);
+        auto w = OpenWindow();
+        for (int i = 0; i + 1 < order.size(); ++i) {
+            QWidget* control = w->findChild<QWidget*>(order[i]);
+            QVERIFY(control);
+            QWidget* next = control->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            QCOMPARE(next->objectName(), order[i + 1]);
+        }
+        QWidget* first = w->findChild<QWidget*>(order[0]);
+        harness::Reveal(first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[1]);
     }
 
     void weightsExamples_data()
