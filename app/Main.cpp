@@ -43,6 +43,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     BindDifferences();
     BindSignificanceTests();
     BindStatistics();
+    BindSurveyPages();
     BindSampleSize();
     BindCalculator();
 

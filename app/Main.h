@@ -4,6 +4,8 @@
 #pragma once
 
 #include "calculator/Calculator.h"
+#include "stats/Scale.h"
+#include "stats/Weights.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@ class HintWindow;
 struct ComputedStatistics;
 namespace stats {
 struct DataEntry;
+class DataListIndex;
 }
 class QLabel;
 class QLineEdit;
@@ -120,6 +123,25 @@ private:
     // From the given entries (the whole list read anew) or from the index.
     ComputedStatistics StatisticsOfDataList(const std::vector<stats::DataEntry>* entries) const;
     void ShowFrequencyBeforeChange();
+    // The list's index for the weights and scale pages (made anew into
+    // `scratch` while every change is recomputed from the whole list).
+    const stats::DataListIndex& IndexForPages(std::unique_ptr<stats::DataListIndex>& scratch) const;
+
+    // ---- Weights and scale pages ----
+    // Both follow the data list: computed with the statistics, written
+    // after them; and on every change of their own inputs.
+    struct SurveyPages {
+        stats::WeightsResult weights;
+        stats::ScaleResult scale;
+    };
+    void BindSurveyPages();
+    SurveyPages ComputeSurveyPages() const;
+    stats::ScaleResult ComputeScalePage(const stats::DataListIndex& index) const;
+    void ShowSurveyPages(const SurveyPages& pages);
+    void ShowWeightsPage(const stats::WeightsResult& result);
+    void ShowScalePage(const stats::ScaleResult& result);
+    void AnyScaleInputChange();
+    void ChkNPSScClick();
 
     // ---- Sample size ----
     void BindSampleSize();
@@ -132,6 +154,7 @@ private:
     void AnyEditBoxChange();
     void ComputeSampleSizeNeeded();
     void ComputeResultingConfidenceInterval();
+    void ComputeFieldwork();
 
     // ---- Calculator ----
     void BindCalculator();

@@ -49,7 +49,7 @@ void ShowResult(const samplesize::Result& result, QLineEdit* field)
 void TDuzurIzevoForm::BindSampleSize()
 {
     for (QLineEdit* edit : {ui->EditSSZScore1, ui->EditSampleSizeNeeded, ui->EditSSZScore2,
-                            ui->EditResultingConfidenceInterval})
+                            ui->EditResultingConfidenceInterval, ui->EditContactsNeeded1, ui->EditContacts95_1})
         ShowAsReadOnly(edit);
     QPalette green = ui->EditSampleSizeNeeded->palette();
     green.setColor(QPalette::Text, QColor(0, 128, 0));
@@ -74,15 +74,22 @@ void TDuzurIzevoForm::BindSampleSize()
     BindTextChanged(ui->EditPopulation1, &TDuzurIzevoForm::EditPopulation1Change);
     BindTextChanged(ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change);
     BindTextChanged(ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change);
-    for (QLineEdit* edit : {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2})
+    BindTextChanged(ui->EditDeff1, &TDuzurIzevoForm::ComputeSampleSizeNeeded);
+    for (QLineEdit* edit : {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2,
+                            ui->EditDeff2})
         BindTextChanged(edit, &TDuzurIzevoForm::AnyEditBoxChange);
+    // The contacts follow the sample size shown and their own three fields.
+    for (QLineEdit* edit : {ui->EditSampleSizeNeeded, ui->EditIncidence1, ui->EditResponseRate1, ui->EditOtherYield1})
+        BindTextChanged(edit, &TDuzurIzevoForm::ComputeFieldwork);
 
     const std::initializer_list<QWidget*> page1{ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99, ui->EditSSZScore1,
                                                 ui->EditConfidenceInterval1, ui->EditPopulation1,
-                                                ui->EditSSPercentage1, ui->EditSampleSizeNeeded};
+                                                ui->EditSSPercentage1, ui->EditDeff1, ui->EditSampleSizeNeeded,
+                                                ui->EditIncidence1, ui->EditResponseRate1, ui->EditOtherYield1,
+                                                ui->EditContactsNeeded1, ui->EditContacts95_1};
     const std::initializer_list<QWidget*> page2{ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2, ui->EditSSZScore2,
                                                 ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2,
-                                                ui->EditResultingConfidenceInterval};
+                                                ui->EditDeff2, ui->EditResultingConfidenceInterval};
     for (const auto& order : {page1, page2})
         for (auto it = order.begin(); it + 1 != order.end(); ++it)
             setTabOrder(*it, *(it + 1));
@@ -109,7 +116,8 @@ void TDuzurIzevoForm::ComputeSampleSizeNeeded()
     // Emptied first, so a fault or a missing input leaves it empty.
     ui->EditSampleSizeNeeded->clear();
     ShowResult(samplesize::ComputeSampleSizeNeeded(TextOf(ui->EditConfidenceInterval1), TextOf(ui->EditPopulation1),
-                                                   TextOf(ui->EditSSPercentage1), TextOf(ui->EditSSZScore1)),
+                                                   TextOf(ui->EditSSPercentage1), TextOf(ui->EditSSZScore1),
+                                                   TextOf(ui->EditDeff1)),
                ui->EditSampleSizeNeeded);
 }
 
@@ -117,6 +125,17 @@ void TDuzurIzevoForm::ComputeResultingConfidenceInterval()
 {
     ui->EditResultingConfidenceInterval->clear();
     ShowResult(samplesize::ComputeResultingConfidenceInterval(TextOf(ui->EditSampleSize2), TextOf(ui->EditPopulation2),
-                                                              TextOf(ui->EditSSPercentage2), TextOf(ui->EditSSZScore2)),
+                                                              TextOf(ui->EditSSPercentage2), TextOf(ui->EditSSZScore2),
+                                                              TextOf(ui->EditDeff2)),
                ui->EditResultingConfidenceInterval);
+}
+
+void TDuzurIzevoForm::ComputeFieldwork()
+{
+    // No boxes: an input that does not serve leaves both fields empty.
+    const samplesize::FieldworkResult result =
+        samplesize::ComputeFieldwork(TextOf(ui->EditSampleSizeNeeded), TextOf(ui->EditIncidence1),
+                                     TextOf(ui->EditResponseRate1), TextOf(ui->EditOtherYield1));
+    ui->EditContactsNeeded1->setText(QString::fromStdString(result.contactsNeeded));
+    ui->EditContacts95_1->setText(QString::fromStdString(result.contacts95));
 }

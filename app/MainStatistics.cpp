@@ -163,7 +163,8 @@ struct DataListState {
     // equivalence tests).
     bool fullRecompute = qEnvironmentVariableIsSet("PQT_STATS_FULL_RECOMPUTE");
     // With PQT_STATS_TIMING set, the time spent in the list's handlers is
-    // added up in the application's property "pqtStatisticsHandlerNs" (for
+    // added up in the application's property "pqtStatisticsHandlerNs", and
+    // the weights and scale pages' part of it in "pqtSurveyPagesNs" (for
     // the benchmark).
     bool timing = qEnvironmentVariableIsSet("PQT_STATS_TIMING");
     int handlerDepth = 0;
@@ -546,11 +547,21 @@ void TDuzurIzevoForm::Memo1Change()
     if (state.fullRecompute)
         entries = stats::ReadDataEntries(ReadDataLines(*ui), MarkerOf(InvalidMarker));
     const ComputedStatistics computed = StatisticsOfDataList(state.fullRecompute ? &entries : nullptr);
+    QElapsedTimer pagesTimer;
+    if (state.timing)
+        pagesTimer.start();
+    const SurveyPages pages = ComputeSurveyPages();
+    if (state.timing) {
+        // The weights and scale pages' share, for the benchmark.
+        const char* name = "pqtSurveyPagesNs";
+        qApp->setProperty(name, qApp->property(name).toLongLong() + pagesTimer.nsecsElapsed());
+    }
     if (marked)
         platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
                                              "These values have been marked and are being ignored during "
                                              "computation."));
     ShowStatistics(*ui, computed);
+    ShowSurveyPages(pages);
     if (computed.faults.Failed()) {
         if (!state.fullRecompute)
             ShowFrequencyBeforeChange();
@@ -563,6 +574,15 @@ void TDuzurIzevoForm::Memo1Change()
         ShowFrequency(*ui, *FrequencyGrid, FrequencyReport, entries);
     else
         BuildFrequencyTable();
+}
+
+const stats::DataListIndex& TDuzurIzevoForm::IndexForPages(std::unique_ptr<stats::DataListIndex>& scratch) const
+{
+    if (!DataList->fullRecompute)
+        return DataList->index;
+    scratch = std::make_unique<stats::DataListIndex>(MarkerOf(InvalidMarker));
+    scratch->ReplaceLines(0, 0, ReadDataLines(*ui));
+    return *scratch;
 }
 
 // After the statistics of a change failed, the frequency table keeps

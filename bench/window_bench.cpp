@@ -174,29 +174,37 @@ double HandlerMs()
     return static_cast<double>(qApp->property("pqtStatisticsHandlerNs").toLongLong()) / 1e6;
 }
 
+// Of which the weights and scale pages (computing them from the index).
+double PagesMs()
+{
+    return static_cast<double>(qApp->property("pqtSurveyPagesNs").toLongLong()) / 1e6;
+}
+
 struct Keystroke {
     double total = 0;    // the key press as the user waits for it
     double handler = 0;  // of which the program's own handlers
+    double pages = 0;    // of which the weights and scale pages
 };
 
 // One character typed at the end of a line in the middle, then taken back;
 // the medians over the typed characters.
 Keystroke KeystrokeMs(QPlainTextEdit* memo)
 {
-    std::vector<double> totals, handlers;
+    std::vector<double> totals, handlers, pages;
     QElapsedTimer t;
     for (int i = 0; i < 9; ++i) {
         QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
         c.movePosition(QTextCursor::EndOfBlock);
         memo->setTextCursor(c);
-        const double before = HandlerMs();
+        const double before = HandlerMs(), pagesBefore = PagesMs();
         t.start();
         QTest::keyClick(memo, Qt::Key_7);
         totals.push_back(Ms(t));
         handlers.push_back(HandlerMs() - before);
+        pages.push_back(PagesMs() - pagesBefore);
         QTest::keyClick(memo, Qt::Key_Backspace);
     }
-    return {Median(totals), Median(handlers)};
+    return {Median(totals), Median(handlers), Median(pages)};
 }
 
 void Run(Kind kind, int lines, bool withFullKeystroke)
@@ -265,8 +273,8 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     std::printf("  paste:     box %7.0f ms + lean pass %5.0f ms; window %7.0f ms = %.2f x (box + lean); "
                 "own handlers %6.0f ms\n",
                 plainPaste, lean, paste, paste / (plainPaste + lean), pasteOwn);
-    std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms", key.total,
-                plainKey.total, key.handler);
+    std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms "
+                "(weights and scale pages %5.2f ms)", key.total, plainKey.total, key.handler, key.pages);
     if (withFullKeystroke)
         std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey.handler, key.handler / fullKey.handler);
     std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);

@@ -3,8 +3,12 @@
 #include "numeric/FloatingPoint.h"
 #include "numeric/Numeric.h"
 
+#include <boost/math/distributions/negative_binomial.hpp>
+
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace samplesize {
 namespace {
@@ -50,9 +54,24 @@ Result Checked(Compute compute)
     return result;
 }
 
-std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                             std::string_view percentage, std::string_view zScore)
+// The design effect: 1 when empty or blank, nothing when it does not read
+// or is not above zero.
+std::optional<double> ReadDeff(std::string_view text)
 {
+    if (numeric::Trim(text).empty())
+        return 1.0;
+    const auto deff = numeric::ReadEditNumber(text);
+    if (!deff || !(*deff > 0))
+        return std::nullopt;
+    return *deff;
+}
+
+std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                             std::string_view percentage, std::string_view zScore, std::string_view deffText)
+{
+    const auto deff = ReadDeff(deffText);
+    if (!deff)
+        return {};
     if (numeric::Trim(confidenceInterval).empty())
         return {};
     const double d = ReadFraction(confidenceInterval);
@@ -68,6 +87,10 @@ std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_vi
     double s = Stored(static_cast<long double>(z) * z * p * (1.0L - p));
     s = Stored(s / (static_cast<long double>(d) * d));
     numeric::CheckFloatingPoint();
+    if (*deff != 1.0) {
+        s = Stored(static_cast<long double>(s) * *deff);
+        numeric::CheckFloatingPoint();
+    }
 
     // Finite population correction: m = s / (1 + (s - 1) / N).
     const double c = Stored((1.0L / N) * (s - 1.0L) + 1.0L);
@@ -82,8 +105,12 @@ std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_vi
 }
 
 std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                        std::string_view percentage, std::string_view zScore)
+                                        std::string_view percentage, std::string_view zScore,
+                                        std::string_view deffText)
 {
+    const auto deff = ReadDeff(deffText);
+    if (!deff)
+        return {};
     if (numeric::Trim(sampleSize).empty())
         return {};
     const double n = numeric::PrefixToDouble(sampleSize);
@@ -98,7 +125,8 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
     // A percentage outside 0..100 makes this argument negative: the square
     // root reports its domain error and the result goes on as NaN. Nothing
     // below compares that NaN, so no invalid-operation flag is raised.
-    const double e = numeric::CheckedSqrt(Stored((1.0L - p) * p / n));
+    const double e = numeric::CheckedSqrt(
+        *deff == 1.0 ? Stored((1.0L - p) * p / n) : Stored(static_cast<long double>(*deff) * (1.0L - p) * p / n));
     numeric::CheckFloatingPoint();
     const double f = numeric::CheckedSqrt(Stored((static_cast<long double>(N) - n) / (static_cast<long double>(N) - 1.0L)));
     numeric::CheckFloatingPoint();
@@ -116,13 +144,96 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
 Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
                                std::string_view percentage, std::string_view zScore)
 {
-    return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore); });
+    return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore, {}); });
+}
+
+Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                               std::string_view percentage, std::string_view zScore, std::string_view deff)
+{
+    return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore, deff); });
 }
 
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
                                           std::string_view percentage, std::string_view zScore)
 {
-    return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore); });
+    return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore, {}); });
+}
+
+Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                          std::string_view percentage, std::string_view zScore,
+                                          std::string_view deff)
+{
+    return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore, deff); });
+}
+
+namespace {
+
+// A percentage of the fieldwork group as a fraction: readable, above 0 and
+// at most 100; an empty field is `empty` when given.
+std::optional<double> ReadYield(std::string_view text, std::optional<double> empty = std::nullopt)
+{
+    if (numeric::Trim(text).empty())
+        return empty;
+    const auto value = numeric::ReadEditNumber(text);
+    if (!value || !(*value > 0 && *value <= 100))
+        return std::nullopt;
+    return *value;
+}
+
+void Fieldwork(std::string_view sampleSize, std::string_view incidence, std::string_view responseRate,
+               std::string_view otherYield, FieldworkResult& out)
+{
+    const auto c = numeric::ReadEditNumber(sampleSize);
+    const auto I = ReadYield(incidence), R = ReadYield(responseRate), Y = ReadYield(otherYield, 100.0);
+    if (!c || !(*c >= 1) || !I || !R || !Y)
+        return;
+    const double yield = Stored(static_cast<long double>(*I) * *R * *Y);
+    numeric::CheckFloatingPoint();
+    const double q = Stored(static_cast<long double>(*c) * 1e6L / yield);
+    numeric::CheckFloatingPoint();
+    if (q > 1e15)
+        return;
+    // A quotient a rounding away from a whole number is that number.
+    const double nearest = std::nearbyint(q);
+    const double needed = std::fabs(q - nearest) <= 1e-9 * q ? nearest : std::ceil(q);
+    out.contactsNeeded = numeric::Format("%.0f", needed);
+
+    const double y = Stored(static_cast<long double>(yield) / 1e6L);
+    numeric::CheckFloatingPoint();
+    if (y == 1) {
+        out.contacts95 = numeric::Format("%.0f", *c);
+        return;
+    }
+    // The library's own flags stay its own; its errors leave the field empty.
+    using namespace boost::math::policies;
+    using Policy = policy<discrete_quantile<integer_round_up>>;
+    std::fexcept_t saved;
+    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    std::optional<double> failures;
+    try {
+        failures = boost::math::quantile(boost::math::negative_binomial_distribution<double, Policy>(*c, y), 0.95);
+    } catch (const std::exception&) {
+    }
+    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    if (!failures)
+        return;
+    const double contacts = Stored(static_cast<long double>(*c) + *failures);
+    numeric::CheckFloatingPoint();
+    out.contacts95 = numeric::Format("%.0f", contacts);
+}
+
+}  // namespace
+
+FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence,
+                                 std::string_view responseRate, std::string_view otherYield)
+{
+    FieldworkResult result;
+    result.faults = numeric::RunChecked([&] { Fieldwork(sampleSize, incidence, responseRate, otherYield, result); });
+    if (result.faults.Failed()) {
+        result.contactsNeeded.clear();
+        result.contacts95.clear();
+    }
+    return result;
 }
 
 }  // namespace samplesize

@@ -48,6 +48,12 @@ struct Result {
 Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
                                     std::string_view percentage, std::string_view zScore);
 
+// The same with a design effect: an empty or blank deff is the computation
+// above; otherwise it must read (as an edit's number) above zero, and
+// s := s * deff before the finite population correction.
+Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
+                               std::string_view percentage, std::string_view zScore, std::string_view deff);
+
 // The margin of error (in percent, "%.2f") that n respondents yield:
 //   d = z sqrt(p (1 - p) / n) sqrt((N - n) / (N - 1)).
 // A percentage outside 0..100 reports the square root's domain error
@@ -55,5 +61,28 @@ Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_
 // A step that overflows or is invalid is the result's fault.
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
                                                std::string_view percentage, std::string_view zScore);
+
+// The same with a design effect (empty: as above; else read above zero):
+// the root's argument becomes deff (1 - p) p / n, widening d by sqrt(deff).
+Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
+                                          std::string_view percentage, std::string_view zScore,
+                                          std::string_view deff);
+
+// The contacts fieldwork needs for the sample size shown: incidence I,
+// response rate R (completes per eligible contact) and other yield Y, in
+// percent, each above 0 and at most 100 (an empty other yield is 100).
+//   q = c / (I R Y),  contacts needed = ceil(q) (q within 1e-9 q of a whole
+//   number is that number); for 95 % assurance c plus the 95 % quantile of
+//   the failures before the c-th success at yield y = I R Y (negative
+//   binomial, rounded up): the fewest contacts giving c completes with
+//   probability at least 95 %.
+// Both texts are empty while an input is missing or invalid, or q > 1e15.
+struct FieldworkResult {
+    std::string contactsNeeded;
+    std::string contacts95;
+    numeric::ComputationFaults faults;
+};
+FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence,
+                                 std::string_view responseRate, std::string_view otherYield);
 
 }  // namespace samplesize

@@ -427,6 +427,16 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
     }
 
     sumBlocksValid_ = std::min(sumBlocksValid_, first / kSumBlock);
+    {
+        // Lines that kept their places leave their blocks' sums alone.
+        const std::size_t blocks = (value_.size() + kSumBlock - 1) / kSumBlock;
+        const std::size_t from = std::min(first / kSumBlock, blockDirty_.size());
+        const std::size_t to = removed == added.size() ? (first + removed + kSumBlock - 1) / kSumBlock : blocks;
+        blockDirty_.resize(blocks, 1);
+        blockSums_.resize(blocks);
+        for (std::size_t b = from; b < std::min(to, blocks); ++b)
+            blockDirty_[b] = 1;
+    }
 
     // The sorted values.
     if (whole)
@@ -498,7 +508,114 @@ std::size_t DataListIndex::MemoryBytes() const
     for (const auto& block : blocks_)
         bytes += block.capacity() * sizeof(std::uint32_t);
     bytes += blockRow_.capacity() * sizeof(std::size_t) + blockCumulative_.capacity() * sizeof(long);
+    bytes += sumAtBlockEnd_.capacity() * sizeof(double);
+    bytes += blockSums_.capacity() * sizeof(BlockSums) + blockDirty_.capacity();
     return bytes;
+}
+
+void DataListIndex::SumBlock(std::size_t b) const
+{
+    using Extended = long double;
+    BlockSums s;
+    const std::size_t begin = b * kSumBlock, end = std::min(value_.size(), begin + kSumBlock);
+    Extended sum = 0, wSum = 0, wSquares = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const double v = value_[i];
+        if (v != v)
+            continue;
+        ++s.n;
+        sum += v;
+        if (v > 0) {
+            ++s.positive;
+            wSum += v;
+            wSquares += static_cast<Extended>(v) * v;
+        } else if (v == 0) {
+            ++s.zero;
+        } else {
+            ++s.negative;
+        }
+    }
+    s.weightSum = static_cast<double>(wSum);
+    s.weightSquares = static_cast<double>(wSquares);
+    if (s.n > 0) {
+        s.mean = static_cast<double>(sum / s.n);
+        Extended deviations = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const double v = value_[i];
+            if (v == v)
+                deviations += (static_cast<Extended>(v) - s.mean) * (static_cast<Extended>(v) - s.mean);
+        }
+        s.squaredDeviations = static_cast<double>(deviations);
+    }
+    blockSums_[b] = s;
+    blockDirty_[b] = 0;
+}
+
+void DataListIndex::RefreshBlocks() const
+{
+    for (std::size_t b = 0; b < blockSums_.size(); ++b) {
+        const BlockSums& s = blockSums_[b];
+        const bool finite = std::isfinite(s.mean) && std::isfinite(s.squaredDeviations) && std::isfinite(s.weightSum)
+                            && std::isfinite(s.weightSquares);
+        if (blockDirty_[b] || !finite)
+            SumBlock(b);
+    }
+}
+
+DataListIndex::Moments DataListIndex::ValueMoments() const
+{
+    // Blocks combined by Chan, Golub and LeVeque's pairwise update, so
+    // that no sum of squares cancels.
+    using Extended = long double;
+    RefreshBlocks();
+    Moments m;
+    Extended mean = 0, deviations = 0;
+    for (const BlockSums& s : blockSums_) {
+        if (s.n == 0)
+            continue;
+        const std::size_t n = m.n + s.n;
+        const Extended delta = static_cast<Extended>(s.mean) - mean;
+        mean += delta * s.n / n;
+        deviations += s.squaredDeviations + delta * delta * (static_cast<Extended>(m.n) * s.n / n);
+        m.n = n;
+    }
+    m.mean = static_cast<double>(mean);
+    m.squaredDeviations = static_cast<double>(deviations);
+    return m;
+}
+
+DataListIndex::WeightSums DataListIndex::Weights() const
+{
+    using Extended = long double;
+    RefreshBlocks();
+    WeightSums w;
+    Extended sum = 0, squares = 0;
+    for (const BlockSums& s : blockSums_) {
+        w.positive += s.positive;
+        w.zero += s.zero;
+        w.negative += s.negative;
+        sum += s.weightSum;
+        squares += s.weightSquares;
+    }
+    w.sum = static_cast<double>(sum);
+    w.sumSquares = static_cast<double>(squares);
+    return w;
+}
+
+std::size_t DataListIndex::CountBetween(double lo, double hi) const
+{
+    // Sorted by ValueBefore is sorted by < as well.
+    const auto from = std::partition_point(sorted_.begin(), sorted_.end(), [lo](double x) { return x < lo; });
+    const auto to = std::partition_point(from, sorted_.end(), [hi](double x) { return x <= hi; });
+    return static_cast<std::size_t>(to - from);
+}
+
+std::string_view DataListIndex::FirstLineHolding(double value) const
+{
+    for (std::size_t i = 0; i < value_.size(); ++i)
+        if (value_[i] == value)
+            return groups_[group_[i]].text;
+    return {};
 }
 
 std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::size_t count) const

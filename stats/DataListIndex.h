@@ -7,6 +7,15 @@
 // sorted; the groups by text, hashed and kept in natural order. Every text
 // it gives is the one the from-scratch computations (ComputeStatistics,
 // BuildFrequencyTable, SortDataList) give for the same lines.
+//
+// For the weights and scale pages it also keeps, per block of lines, the
+// counts of values above, at and below zero, Σw and Σw² of the values above
+// zero, and the count, mean and sum of squared deviations of all values.
+// An edit marks the blocks it touched; a block is summed again when asked
+// for, so a keystroke costs one block, and the totals are combined over
+// the blocks. The figures depend only on the lines, never on the edits
+// that led to them. Counts of values in a range come from the sorted
+// values by binary search.
 #pragma once
 
 #include "stats/Statistics.h"
@@ -63,6 +72,29 @@ public:
                 visit(groups_[id].text, static_cast<long>(groups_[id].count));
     }
 
+    // Totals over the valid data lines, combined from the blocks (see top).
+    // Sums are taken in extended precision and stored as doubles; faults
+    // are left in the status flags (a block whose sums are not finite is
+    // summed again, so that a check in a new scope sees its fault).
+    struct Moments {
+        std::size_t n = 0;
+        double mean = 0;
+        double squaredDeviations = 0;  // Σ(x - mean)²
+    };
+    struct WeightSums {
+        std::size_t positive = 0, zero = 0, negative = 0;
+        double sum = 0;         // Σw over w > 0
+        double sumSquares = 0;  // Σw² over w > 0
+    };
+    Moments ValueMoments() const;
+    WeightSums Weights() const;
+    // The valid values v with lo <= v <= hi.
+    std::size_t CountBetween(double lo, double hi) const;
+    // The sorted values (Count() of them), ascending.
+    const std::vector<double>& SortedValues() const { return sorted_; }
+    // The trimmed text of the first line in list order holding the value.
+    std::string_view FirstLineHolding(double value) const;
+
     // The lines a sort writes; nothing when no valid data line.
     std::optional<std::vector<std::string>> SortedLines(bool ascending) const;
 
@@ -112,6 +144,17 @@ private:
     // the leading blocks no change has touched since it was computed.
     mutable std::vector<double> sumAtBlockEnd_;
     mutable std::size_t sumBlocksValid_ = 0;
+
+    struct BlockSums {
+        std::uint32_t n = 0, positive = 0, zero = 0, negative = 0;
+        double mean = 0, squaredDeviations = 0, weightSum = 0, weightSquares = 0;
+    };
+    // Block b covers lines [b·kSumBlock, (b + 1)·kSumBlock); dirty blocks
+    // are summed again when asked for.
+    void SumBlock(std::size_t b) const;
+    void RefreshBlocks() const;
+    mutable std::vector<BlockSums> blockSums_;
+    mutable std::vector<std::uint8_t> blockDirty_;
 
     std::vector<Group> groups_;
     std::vector<std::uint32_t> freeGroups_;

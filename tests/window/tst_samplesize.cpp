@@ -254,9 +254,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("order");
         QTest::newRow("page 1") << QStringList{"Rb80", "Rb90", "Rb95", "Rb99", "EditSSZScore1", "EditConfidenceInterval1",
-                                               "EditPopulation1", "EditSSPercentage1", "EditSampleSizeNeeded"};
+                                               "EditPopulation1", "EditSSPercentage1", "EditDeff1", "EditSampleSizeNeeded",
+                                               "EditIncidence1", "EditResponseRate1", "EditOtherYield1",
+                                               "EditContactsNeeded1", "EditContacts95_1"};
         QTest::newRow("page 2") << QStringList{"Rb80_2", "Rb90_2", "Rb95_2", "Rb99_2", "EditSSZScore2", "EditSampleSize2",
-                                               "EditPopulation2", "EditSSPercentage2", "EditResultingConfidenceInterval"};
+                                               "EditPopulation2", "EditSSPercentage2", "EditDeff2",
+                                               "EditResultingConfidenceInterval"};
     }
     void tabOrderFollowsThePage()
     {

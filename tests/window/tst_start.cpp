@@ -71,7 +71,8 @@ private slots:
             << QStringList{" Difference Needed ", " Subgroup vs. Total ", " Margin of Error of a Difference ",
                            " Interval of a Percentage "};
         QTest::newRow("statistics") << "PageControl5" << QRect(258, 13, 588, 509)
-            << QStringList{"TabSheet11", "TabSheet12"} << QStringList{" Statistics ", " Frequency "};
+            << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21"}
+            << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale "};
         QTest::newRow("sample size") << "PageControl6" << QRect(10, 10, 836, 514)
             << QStringList{"TabSheet13", "TabSheet14"}
             << QStringList{" Sample Size Needed for a Given Confidence Interval ", " Confidence Interval Resulting from a Given Sample Size "};

@@ -1,0 +1,238 @@
+#include "stats/Scale.h"
+
+#include "numeric/Numeric.h"
+#include "stats/DataListIndex.h"
+
+#include <boost/math/distributions/normal.hpp>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace stats {
+namespace {
+
+using Extended = long double;
+
+double Stored(Extended x)
+{
+    volatile double stored = static_cast<double>(x);
+    numeric::CheckFloatingPoint();
+    return stored;
+}
+
+// A library call keeps the computation's floating-point flags as they were:
+// what it raises inside is its own business (its errors are exceptions).
+template <typename F>
+std::optional<double> Library(F call)
+{
+    std::fexcept_t saved;
+    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    std::optional<double> value;
+    try {
+        value = call();
+    } catch (const std::exception&) {
+    }
+    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    return value;
+}
+
+std::string Fixed(const char* format, double x)
+{
+    std::string text = numeric::Format(format, x);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::string Percent(double fraction)
+{
+    return Fixed("%.2f", Stored(static_cast<Extended>(fraction) * 100.0L));
+}
+
+// The number of values in the box, each value counted once.
+std::size_t CountIn(const DataListIndex& index, std::vector<BoxItem> items)
+{
+    std::sort(items.begin(), items.end(), [](const BoxItem& a, const BoxItem& b) { return a.low < b.low; });
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < items.size();) {
+        BoxItem run = items[i];
+        std::size_t j = i + 1;
+        while (j < items.size() && items[j].low <= run.high) {
+            run.high = std::max(run.high, items[j].high);
+            ++j;
+        }
+        count += index.CountBetween(run.low, run.high);
+        i = j;
+    }
+    return count;
+}
+
+bool Overlap(const std::vector<BoxItem>& a, const std::vector<BoxItem>& b)
+{
+    for (const BoxItem& x : a)
+        for (const BoxItem& y : b)
+            if (std::max(x.low, y.low) <= std::min(x.high, y.high))
+                return true;
+    return false;
+}
+
+bool WholeZeroToTen(const DataListIndex& index)
+{
+    std::size_t whole = 0;
+    for (int v = 0; v <= 10; ++v)
+        whole += index.CountBetween(v, v);
+    return whole == index.Count();
+}
+
+std::optional<double> ReadPercent(std::string_view text)
+{
+    const auto value = numeric::ReadEditNumber(text);
+    if (!value || !(*value >= 0 && *value <= 100))
+        return std::nullopt;
+    return Stored(static_cast<Extended>(*value) * 0.01L);
+}
+
+void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
+{
+    const std::size_t count = index.Count();
+    if (count == 0)
+        return;
+    if (in.nps && !WholeZeroToTen(index)) {
+        out.note = kNpsValuesNote;
+        return;
+    }
+    const double level = in.levelPercent * 0.01;
+    const auto z = Library([level] {
+        return boost::math::quantile(boost::math::normal(), 1 - (1 - level) / 2);
+    });
+    const Extended n = static_cast<Extended>(count);
+
+    out.n = numeric::Format("%ld", static_cast<long>(count));
+    const DataListIndex::Moments moments = index.ValueMoments();
+    numeric::CheckFloatingPoint();
+    out.mean = Fixed("%.3f", moments.mean);
+    if (count >= 2) {
+        const double variance = Stored(moments.squaredDeviations / (n - 1));
+        const double sd = Stored(std::sqrt(static_cast<Extended>(variance)));
+        out.standardDeviation = Fixed("%.3f", sd);
+        if (z)
+            out.meanMargin = Fixed("%.3f", Stored(*z * sd / std::sqrt(n)));
+    }
+
+    const auto top = ParseBox(in.top);
+    const auto bottom = ParseBox(in.bottom);
+    if (!top || !bottom) {
+        out.note = kUnreadableBoxNote;
+        return;
+    }
+    if (Overlap(*top, *bottom)) {
+        out.note = kOverlappingBoxesNote;
+        return;
+    }
+    const bool hasTop = !top->empty(), hasBottom = !bottom->empty();
+    const double t = hasTop ? Stored(CountIn(index, *top) / n) : 0;
+    const double b = hasBottom ? Stored(CountIn(index, *bottom) / n) : 0;
+    if (hasTop) {
+        out.topPercent = Percent(t);
+        if (z) {
+            // Wilson (1927).
+            const Extended z2 = static_cast<Extended>(*z) * *z;
+            const double centre = Stored((t + z2 / (2 * n)) / (1 + z2 / n));
+            const double half = Stored(*z / (1 + z2 / n) * std::sqrt(t * (1.0L - t) / n + z2 / (4 * n * n)));
+            out.topLow = Percent(t == 0 ? 0.0 : Stored(static_cast<Extended>(centre) - half));
+            out.topHigh = Percent(t == 1 ? 1.0 : Stored(static_cast<Extended>(centre) + half));
+        }
+    }
+    if (hasBottom)
+        out.bottomPercent = Percent(b);
+    if (!hasTop || !hasBottom)
+        return;
+    const double net = Stored(static_cast<Extended>(t) - b);
+    const double netVariance = Stored((static_cast<Extended>(t) + b - static_cast<Extended>(net) * net) / n);
+    const double netSE = Stored(std::sqrt(static_cast<Extended>(std::max(netVariance, 0.0))));
+    out.net = Percent(net);
+    if (z)
+        out.netMargin = Percent(Stored(*z * static_cast<Extended>(netSE)));
+    if (in.nps) {
+        out.nps = out.net;
+        out.npsMargin = out.netMargin;
+    }
+
+    const auto waveTop = ReadPercent(in.waveTop);
+    const auto waveBottom = ReadPercent(in.waveBottom);
+    const auto waveBase = numeric::ReadEditNumber(in.waveBase);
+    if (!waveTop || !waveBottom || !waveBase || !(*waveBase > 0))
+        return;
+    if (static_cast<Extended>(*waveTop) + *waveBottom > 1.0L) {
+        out.note = kWaveOver100Note;
+        return;
+    }
+    const double waveNet = Stored(static_cast<Extended>(*waveTop) - *waveBottom);
+    const double waveVariance =
+        Stored((static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
+    const double se = Stored(std::sqrt(static_cast<Extended>(netVariance) + std::max(waveVariance, 0.0)));
+    if (!(se > 0))
+        return;
+    const double change = Stored(static_cast<Extended>(net) - waveNet);
+    const double waveZ = Stored(static_cast<Extended>(change) / se);
+    out.change = Percent(change);
+    if (z)
+        out.changeMargin = Percent(Stored(*z * static_cast<Extended>(se)));
+    out.waveZ = Fixed("%.3f", waveZ);
+    const auto tail = Library([waveZ] { return boost::math::cdf(boost::math::normal(), -std::fabs(waveZ)); });
+    if (tail)
+        out.waveSignificance = Fixed("%.3f", Stored(2.0L * *tail));
+}
+
+}  // namespace
+
+std::optional<std::vector<BoxItem>> ParseBox(std::string_view text)
+{
+    std::vector<BoxItem> items;
+    const std::string_view all = numeric::Trim(text);
+    if (all.empty())
+        return items;
+    const auto number = [](std::string_view t) -> std::optional<double> {
+        t = numeric::Trim(t);
+        if (!numeric::IsNumericText(t))
+            return std::nullopt;
+        return numeric::PrefixToDouble(t);
+    };
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = all.find(',', from);
+        const std::string_view item =
+            numeric::Trim(all.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+        if (item.empty())
+            return std::nullopt;
+        const std::size_t dash = item.find('-', 1);
+        if (dash == std::string_view::npos) {
+            const auto v = number(item);
+            if (!v)
+                return std::nullopt;
+            items.push_back({*v, *v});
+        } else {
+            const auto a = number(item.substr(0, dash));
+            const auto b = number(item.substr(dash + 1));
+            if (!a || !b || !(*a <= *b))
+                return std::nullopt;
+            items.push_back({*a, *b});
+        }
+        if (comma == std::string_view::npos)
+            break;
+        from = comma + 1;
+    }
+    return items;
+}
+
+ScaleResult ComputeScale(const DataListIndex& index, const ScaleInputs& inputs)
+{
+    ScaleResult result;
+    result.faults = numeric::RunChecked([&] { Scale(index, inputs, result.texts); });
+    if (result.faults.Failed())
+        result.texts = {};
+    return result;
+}
+
+}  // namespace stats

@@ -1,0 +1,61 @@
+// A rating scale in the data list: top and bottom box shares with margins,
+// the net (top - bottom), the mean, the NPS, and the change of the net
+// against another wave.
+#pragma once
+
+#include "numeric/FloatingPoint.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stats {
+
+class DataListIndex;
+
+// A box as typed: comma-separated items, each a value ("5") or a range
+// ("4-5", split at the first "-" after the item's first character, so
+// "-3--1" works). Empty optional when unreadable; no items when blank.
+struct BoxItem {
+    double low, high;
+};
+std::optional<std::vector<BoxItem>> ParseBox(std::string_view text);
+
+// What the NPS check box puts into the two box fields.
+inline constexpr const char* kNpsTopBox = "9-10";
+inline constexpr const char* kNpsBottomBox = "0-6";
+
+struct ScaleInputs {
+    std::string_view top, bottom;
+    bool nps = false;
+    int levelPercent = 95;  // 80, 90, 95 or 99
+    // The other wave: top and bottom percentages and its base.
+    std::string_view waveTop, waveBottom, waveBase;
+};
+
+struct ScaleTexts {
+    std::string n;
+    std::string topPercent, topLow, topHigh;  // Wilson interval
+    std::string bottomPercent;
+    std::string net, netMargin;  // points
+    std::string mean, meanMargin, standardDeviation;
+    std::string nps, npsMargin;
+    std::string change, changeMargin, waveZ, waveSignificance;
+    std::string note;
+};
+
+struct ScaleResult {
+    ScaleTexts texts;
+    // A fault leaves every text empty; the page shows no box for it.
+    numeric::ComputationFaults faults;
+};
+
+inline constexpr const char* kUnreadableBoxNote = "Type the boxes as 4-5 or 9,10.";
+inline constexpr const char* kOverlappingBoxesNote = "The top and bottom boxes overlap.";
+inline constexpr const char* kNpsValuesNote = "NPS needs whole values from 0 to 10.";
+inline constexpr const char* kWaveOver100Note = "The other wave's top and bottom add up to more than 100 %.";
+
+ScaleResult ComputeScale(const DataListIndex& index, const ScaleInputs& inputs);
+
+}  // namespace stats
