@@ -9,6 +9,7 @@
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
+#include "stats/HtmlTable.h"
 #include "stats/Sorting.h"
 #include "stats/Statistics.h"
 #include "ui_Main.h"
@@ -913,7 +914,9 @@ void TDuzurIzevoForm::btnCopyResultsToClipboardClick()
     std::vector<std::pair<std::string, std::string>> rows;
     for (const StatisticsField& f : StatisticsFields(*ui))
         rows.emplace_back(f.label->text().toStdString(), f.edit->text().toStdString());
-    platform::SetClipboardText(QString::fromStdString(stats::BuildStatisticsReport(rows)));
+    const std::string report = stats::BuildStatisticsReport(rows);
+    platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                      QString::fromStdString(stats::ReportAsHtmlTable(report, false)));
 }
 
 void TDuzurIzevoForm::BtnCopyFreqToClipClick()
@@ -924,7 +927,8 @@ void TDuzurIzevoForm::BtnCopyFreqToClipClick()
         FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
         d.reportStale = false;
     }
-    platform::SetClipboardText(FrequencyReport);
+    platform::SetClipboardTextAndHtml(FrequencyReport,
+                                      QString::fromStdString(stats::ReportAsHtmlTable(FrequencyReport.toStdString(), true)));
 }
 
 void TDuzurIzevoForm::btnSortClick()
