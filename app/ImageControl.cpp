@@ -1,6 +1,7 @@
 #include "app/ImageControl.h"
 
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -23,6 +24,12 @@ void ImageControl::setPicture(const QString& resource)
     update();
 }
 
+void ImageControl::setTinted(bool tinted)
+{
+    m_tinted = tinted;
+    update();
+}
+
 void ImageControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -36,7 +43,24 @@ void ImageControl::paintEvent(QPaintEvent*)
             size = QSizeF(rect().size());
         size.scale(QSizeF(rect().size()), Qt::KeepAspectRatio);
         const QPointF origin((width() - size.width()) / 2, (height() - size.height()) / 2);
-        m_svg->render(&painter, QRectF(origin, size));
+        if (!m_tinted) {
+            m_svg->render(&painter, QRectF(origin, size));
+            return;
+        }
+        // Drawn at the device's resolution into a mask, then the mask filled
+        // with the text colour of the present palette.
+        const qreal ratio = devicePixelRatioF();
+        QImage ink(rect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        ink.setDevicePixelRatio(ratio);
+        ink.fill(Qt::transparent);
+        {
+            QPainter inkPainter(&ink);
+            inkPainter.setRenderHint(QPainter::Antialiasing);
+            m_svg->render(&inkPainter, QRectF(origin, size));
+            inkPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            inkPainter.fillRect(QRectF(rect()), palette().color(foregroundRole()));
+        }
+        painter.drawImage(QPointF(0, 0), ink);
     }
     else if (!m_bitmap.isNull())
         painter.drawPixmap(rect(), m_bitmap);

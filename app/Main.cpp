@@ -1,9 +1,13 @@
 #include "app/Main.h"
 
 #include "app/HintWindow.h"
+#include "app/ImageControl.h"
 #include "app/Platform.h"
+#include "app/Theme.h"
+#include "app/WindowFit.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +22,9 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
 {
     ui->setupUi(this);
     ApplyDesignFonts();
-    setFixedSize(879, 687);
+    // Places are in logical pixels: at any scale of the desktop the window
+    // keeps its proportions, and Qt draws it at the screen's pixel ratio.
+    Fitting = new WindowFit(this, QSize(879, 687));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -34,8 +40,13 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
 
     LinkHintWindow = new HintWindow(this);
     QFont hintFont(QStringLiteral("Verdana"));
-    hintFont.setPixelSize(12);  // 9 points at 96 dots per inch; the window does not scale
+    hintFont.setPixelSize(12);  // 9 points at 96 dots per inch, in logical pixels
     LinkHintWindow->setFont(hintFont);
+
+    // The formulas are black line art: drawn in the text colour instead.
+    for (ImageControl* picture : findChildren<ImageControl*>())
+        if (picture->picture().startsWith(QLatin1String(":/images/formula-")))
+            picture->setTinted(true);
 
     BindBanner();
     BindSignificanceTests();
@@ -76,6 +87,53 @@ void TDuzurIzevoForm::FormClose()
     }
     delete LinkHintWindow;
     LinkHintWindow = nullptr;
+}
+
+void TDuzurIzevoForm::changeEvent(QEvent* event)
+{
+    // The desktop's theme switched while running, or the program's palette
+    // was set anew.
+    if (event->type() == QEvent::ApplicationPaletteChange && !ApplyingThemeColours)
+        ApplyThemeColours();
+    QWidget::changeEvent(event);
+}
+
+void TDuzurIzevoForm::ShowAsResult(QLineEdit* edit)
+{
+    ResultFields.push_back(edit);
+    ApplyThemeColours();
+}
+
+void TDuzurIzevoForm::ApplyThemeColours()
+{
+    ApplyingThemeColours = true;
+    const QPalette application = QApplication::palette();
+    const bool dark = theme::IsDark(application);
+
+    // The light grey of the design under a light palette; a dark desktop's
+    // own window colour under a dark one.
+    if (autoFillBackground()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, dark ? application.color(QPalette::Window) : QColor(236, 236, 236));
+        setPalette(p);
+    }
+
+    for (QLineEdit* edit : ResultFields) {
+        QPalette p = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor base = application.color(group, QPalette::Button);
+            QColor text = application.color(group, QPalette::ButtonText);
+            // The sample size needed is shown in green.
+            if (edit == ui->EditSampleSizeNeeded)
+                text = dark ? theme::Readable(QColor(0, 128, 0), base) : QColor(0, 128, 0);
+            else if (group != QPalette::Disabled)
+                text = theme::Readable(text, base);
+            p.setColor(group, QPalette::Base, base);
+            p.setColor(group, QPalette::Text, text);
+        }
+        edit->setPalette(p);
+    }
+    ApplyingThemeColours = false;
 }
 
 void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())

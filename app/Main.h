@@ -20,6 +20,7 @@ namespace stats {
 struct DataEntry;
 }
 class QLabel;
+class WindowFit;
 class QLineEdit;
 
 class TDuzurIzevoForm : public QWidget {
@@ -32,8 +33,13 @@ public:
     // Runs once after construction; arguments exclude the program's name.
     void FormCreate(const QStringList& arguments);
 
+    // Sizes the window to its screen: the design size, or as much of it as
+    // the screen's available area holds, the rest scrolling.
+    WindowFit* Fit() const { return Fitting; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormClose();
@@ -47,6 +53,15 @@ private:
     // Applies the pixel fonts the window description gives as the dynamic
     // properties fontPixelSize / fontFamily / fontBold.
     void ApplyDesignFonts();
+    // A result field (or one set by the program): the button face behind the button text, so
+    // it reads as an output; kept in step with the palette.
+    void ShowAsResult(QLineEdit* edit);
+    std::vector<QLineEdit*> ResultFields;
+    // The window's own colours for the application's present palette: the
+    // design's under a light palette, readable variants under a dark one.
+    // Runs at start and whenever the palette changes.
+    void ApplyThemeColours();
+    bool ApplyingThemeColours = false;
 
     // ---- Banner link hot-spots ----
     void BindBanner();
@@ -172,6 +187,7 @@ private:
     QString FrequencyReport;
     HintWindow* LinkHintWindow = nullptr;
     bool HintShowing = false;
+    WindowFit* Fitting = nullptr;
 };
 
 // The one window of the process.

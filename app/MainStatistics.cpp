@@ -468,11 +468,8 @@ void ShowFrequency(const Ui::TDuzurIzevoForm& ui, FrequencyGridModel& grid, QStr
 void TDuzurIzevoForm::BindStatistics()
 {
     // Result fields read as output: the button-face grey, not an input's white.
-    for (const StatisticsField& f : StatisticsFields(*ui)) {
-        QPalette palette = f.edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-        f.edit->setPalette(palette);
-    }
+    for (const StatisticsField& f : StatisticsFields(*ui))
+        ShowAsResult(f.edit);
 
     FrequencyGrid = new FrequencyGridModel(this);
     QTableView* grid = ui->StringGrid1;
