@@ -1,12 +1,61 @@
 #include "app/ImageControl.h"
 
 #include <QMouseEvent>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace {
+
+// How assistive technology sees a picture: a button with the press action
+// when it acts, a graphic otherwise; its name and description are the
+// control's accessible name and description.
+class AccessibleImage : public QAccessibleWidget {
+public:
+    explicit AccessibleImage(ImageControl* image)
+        : QAccessibleWidget(image, image->pressable() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return Image()->pressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (Image()->pressable())
+            return {pressAction()};
+        return {};
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && Image()->pressable())
+            Image()->press();
+    }
+
+private:
+    ImageControl* Image() const { return static_cast<ImageControl*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleImageFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ImageControl") && object && object->isWidgetType())
+        return new AccessibleImage(static_cast<ImageControl*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleImageFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setMouseTracking(true);
 }
 

@@ -27,6 +27,13 @@ public:
     bool tinted() const { return m_tinted; }
     void setTinted(bool tinted);
 
+    // A picture that acts when clicked (a key): assistive technology sees a
+    // button it can press; other pictures are graphics.
+    bool pressable() const { return m_pressable; }
+    void setPressable(bool pressable) { m_pressable = pressable; }
+    // What pressing it does, for assistive technology: a click.
+    void press() { emit clicked(); }
+
 signals:
     void clicked();
     void mouseMoved(int x, int y, Qt::KeyboardModifiers modifiers);
@@ -43,4 +50,5 @@ private:
     QPixmap m_bitmap;
     bool m_pressed = false;
     bool m_tinted = false;
+    bool m_pressable = false;
 };

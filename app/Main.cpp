@@ -53,6 +53,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     BindStatistics();
     BindSampleSize();
     BindCalculator();
+    BindAccessibility();
 
     ClearStatistics();
 }

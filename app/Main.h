@@ -63,6 +63,9 @@ private:
     void ApplyThemeColours();
     bool ApplyingThemeColours = false;
 
+    // Names and descriptions for screen readers where no label gives them.
+    void BindAccessibility();
+
     // ---- Banner link hot-spots ----
     void BindBanner();
     void ImgSplashMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
