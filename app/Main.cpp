@@ -14,8 +14,33 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 TDuzurIzevoForm* DuzurIzevoForm = nullptr;
+
+namespace {
+
+class PaletteWatcher : public QObject {
+public:
+    PaletteWatcher(QObject* parent, std::function<void()> onChange)
+        : QObject(parent), m_onChange(std::move(onChange))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            m_onChange();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
+
+}  // namespace
 
 TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TDuzurIzevoForm>())
@@ -55,6 +80,14 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     BindCalculator();
     BindAccessibility();
 
+    // The desktop's theme switched while running, or the program's palette
+    // was set anew: the application hears of it even where the window's
+    // own colours keep its palette from changing.
+    qApp->installEventFilter(new PaletteWatcher(this, [this] {
+        if (!ApplyingThemeColours)
+            ApplyThemeColours();
+    }));
+
     ClearStatistics();
 }
 
@@ -88,15 +121,6 @@ void TDuzurIzevoForm::FormClose()
     }
     delete LinkHintWindow;
     LinkHintWindow = nullptr;
-}
-
-void TDuzurIzevoForm::changeEvent(QEvent* event)
-{
-    // The desktop's theme switched while running, or the program's palette
-    // was set anew.
-    if (event->type() == QEvent::ApplicationPaletteChange && !ApplyingThemeColours)
-        ApplyThemeColours();
-    QWidget::changeEvent(event);
 }
 
 void TDuzurIzevoForm::ShowAsResult(QLineEdit* edit)
