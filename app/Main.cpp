@@ -1,24 +1,55 @@
 #include "app/Main.h"
 
 #include "app/HintWindow.h"
+#include "app/ImageControl.h"
 #include "app/Platform.h"
+#include "app/Theme.h"
+#include "app/WindowFit.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 TDuzurIzevoForm* DuzurIzevoForm = nullptr;
+
+namespace {
+
+class PaletteWatcher : public QObject {
+public:
+    PaletteWatcher(QObject* parent, std::function<void()> onChange)
+        : QObject(parent), m_onChange(std::move(onChange))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            m_onChange();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
+
+}  // namespace
 
 TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TDuzurIzevoForm>())
 {
     ui->setupUi(this);
     ApplyDesignFonts();
-    setFixedSize(879, 687);
+    // Places are in logical pixels: at any scale of the desktop the window
+    // keeps its proportions, and Qt draws it at the screen's pixel ratio.
+    Fitting = new WindowFit(this, QSize(879, 687));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -34,8 +65,13 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
 
     LinkHintWindow = new HintWindow(this);
     QFont hintFont(QStringLiteral("Verdana"));
-    hintFont.setPixelSize(12);  // 9 points at 96 dots per inch; the window does not scale
+    hintFont.setPixelSize(12);  // 9 points at 96 dots per inch, in logical pixels
     LinkHintWindow->setFont(hintFont);
+
+    // The formulas are black line art: drawn in the text colour instead.
+    for (ImageControl* picture : findChildren<ImageControl*>())
+        if (picture->picture().startsWith(QLatin1String(":/images/formula-")))
+            picture->setTinted(true);
 
     BindBanner();
     // Before the tests: the lines under F2 and F5 are up to date by the
@@ -46,6 +82,15 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
     BindSurveyPages();
     BindSampleSize();
     BindCalculator();
+    BindAccessibility();
+
+    // The desktop's theme switched while running, or the program's palette
+    // was set anew: the application hears of it even where the window's
+    // own colours keep its palette from changing.
+    qApp->installEventFilter(new PaletteWatcher(this, [this] {
+        if (!ApplyingThemeColours)
+            ApplyThemeColours();
+    }));
 
     ClearStatistics();
 }
@@ -80,6 +125,73 @@ void TDuzurIzevoForm::FormClose()
     }
     delete LinkHintWindow;
     LinkHintWindow = nullptr;
+}
+
+void TDuzurIzevoForm::ShowAsResult(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    ResultFields.push_back(edit);
+    ApplyThemeColours();
+}
+
+void TDuzurIzevoForm::ShowAsSentence(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    SentenceFields.push_back(edit);
+    ApplyThemeColours();
+}
+
+void TDuzurIzevoForm::ShowAsNote(QLabel* label)
+{
+    NoteLabels.push_back(label);
+    ApplyThemeColours();
+}
+
+void TDuzurIzevoForm::ApplyThemeColours()
+{
+    ApplyingThemeColours = true;
+    const QPalette application = QApplication::palette();
+    const bool dark = theme::IsDark(application);
+
+    // The light grey of the design under a light palette; a dark desktop's
+    // own window colour under a dark one.
+    if (autoFillBackground()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, dark ? application.color(QPalette::Window) : QColor(236, 236, 236));
+        setPalette(p);
+    }
+
+    for (QLineEdit* edit : ResultFields) {
+        QPalette p = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor base = application.color(group, QPalette::Button);
+            QColor text = application.color(group, QPalette::ButtonText);
+            // The sample size needed is shown in green.
+            if (edit == ui->EditSampleSizeNeeded)
+                text = dark ? theme::Readable(QColor(0, 128, 0), base) : QColor(0, 128, 0);
+            else if (group != QPalette::Disabled)
+                text = theme::Readable(text, base);
+            p.setColor(group, QPalette::Base, base);
+            p.setColor(group, QPalette::Text, text);
+        }
+        edit->setPalette(p);
+    }
+    for (QLineEdit* edit : SentenceFields) {
+        QPalette p = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            p.setColor(group, QPalette::Base, application.color(group, QPalette::Window));
+            p.setColor(group, QPalette::Text, application.color(group, QPalette::WindowText));
+        }
+        edit->setPalette(p);
+    }
+    for (QLabel* label : NoteLabels) {
+        QPalette p = label->palette();
+        const QColor red(160, 0, 0);
+        p.setColor(QPalette::WindowText, dark ? theme::Readable(red, application.color(QPalette::Window)) : red);
+        label->setPalette(p);
+    }
+    ApplyingThemeColours = false;
 }
 
 void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())

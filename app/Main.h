@@ -23,6 +23,7 @@ struct DataEntry;
 class DataListIndex;
 }
 class QLabel;
+class WindowFit;
 class QLineEdit;
 
 class TDuzurIzevoForm : public QWidget {
@@ -34,6 +35,10 @@ public:
 
     // Runs once after construction; arguments exclude the program's name.
     void FormCreate(const QStringList& arguments);
+
+    // Sizes the window to its screen: the design size, or as much of it as
+    // the screen's available area holds, the rest scrolling.
+    WindowFit* Fit() const { return Fitting; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +55,24 @@ private:
     // Applies the pixel fonts the window description gives as the dynamic
     // properties fontPixelSize / fontFamily / fontBold.
     void ApplyDesignFonts();
+    // A result field (or one set by the program): the button face behind the button text, so
+    // it reads as an output; kept in step with the palette.
+    void ShowAsResult(QLineEdit* edit);
+    std::vector<QLineEdit*> ResultFields;
+    // A read-only sentence on the window's own colour, without a frame.
+    void ShowAsSentence(QLineEdit* edit);
+    std::vector<QLineEdit*> SentenceFields;
+    // A note in the program's dark red (a readable red on a dark palette).
+    void ShowAsNote(QLabel* label);
+    std::vector<QLabel*> NoteLabels;
+    // The window's own colours for the application's present palette: the
+    // design's under a light palette, readable variants under a dark one.
+    // Runs at start and whenever the palette changes.
+    void ApplyThemeColours();
+    bool ApplyingThemeColours = false;
+
+    // Names and descriptions for screen readers where no label gives them.
+    void BindAccessibility();
 
     // ---- Banner link hot-spots ----
     void BindBanner();
@@ -215,6 +238,7 @@ private:
     QString FrequencyReport;
     HintWindow* LinkHintWindow = nullptr;
     bool HintShowing = false;
+    WindowFit* Fitting = nullptr;
 };
 
 // The one window of the process.

@@ -154,10 +154,9 @@ void TDuzurIzevoForm::InitCalculator()
     }
     display->setPalette(colours);
 
+    // The window's light grey (under a dark palette, the palette's own).
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(236, 236, 236));
-    setPalette(p);
+    ApplyThemeColours();
 
     ImageClearClick();
 }

@@ -28,16 +28,6 @@ struct RadioChoice {
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-void ShowAsReadOnly(QLineEdit* edit)
-{
-    edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-}
-
-// The notes are the one fixed colour: a dark red that reads on any
-// light window colour.
 // Fields the chosen samples do not have are greyed out with their
 // captions; they keep their text for when the choice comes back.
 void EnableMarginFields(const Form& form)
@@ -49,13 +39,6 @@ void EnableMarginFields(const Form& form)
     for (QWidget* w : std::initializer_list<QWidget*>{form.EditOverlapMD, form.LblOverlapMD, form.EditCorrMD,
                                                       form.LblCorrMD})
         w->setEnabled(overlapping);
-}
-
-void ShowAsNote(QLabel* label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    label->setPalette(palette);
 }
 
 }  // namespace
@@ -147,7 +130,7 @@ void TDuzurIzevoForm::BindDifferences()
                     Run(handler);
             });
         for (Field output : page.outputs)
-            ShowAsReadOnly(ui.get()->*output);
+            ShowAsResult(ui.get()->*output);
         ShowAsNote(ui.get()->*page.note);
     }
     EnableMarginFields(*ui);
@@ -156,13 +139,8 @@ void TDuzurIzevoForm::BindDifferences()
 
     // The lines under the two independent-samples tests: on the window's
     // own colour, without a frame, as a sentence rather than a field.
-    for (QLineEdit* line : {ui->EditNeedF2, ui->EditNeedF5}) {
-        line->setReadOnly(true);
-        line->setFrame(false);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        line->setPalette(palette);
-    }
+    for (QLineEdit* line : {ui->EditNeedF2, ui->EditNeedF5})
+        ShowAsSentence(line);
     for (QLineEdit* edit : {ui->EditP1F2, ui->EditN1F2, ui->EditN2F2})
         BindTextChanged(edit, &TDuzurIzevoForm::ComputeNeedF2);
     for (QLineEdit* edit : {ui->EditStdDev1F5, ui->EditN1F5, ui->EditStdDev2F5, ui->EditN2F5})

@@ -28,14 +28,6 @@ void SetZScoreFromRadios(const std::array<QRadioButton*, 4>& radios, QLineEdit* 
     }
 }
 
-// Read-only fields show the button face, as the user cannot type there.
-void ShowAsReadOnly(QLineEdit* edit)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-}
-
 // The math-error boxes, then the result, then the fault's box.
 void ShowResult(const samplesize::Result& result, QLineEdit* field)
 {
@@ -48,12 +40,11 @@ void ShowResult(const samplesize::Result& result, QLineEdit* field)
 
 void TDuzurIzevoForm::BindSampleSize()
 {
+    // Read-only fields show the button face, as the user cannot type there;
+    // the sample size needed in green.
     for (QLineEdit* edit : {ui->EditSSZScore1, ui->EditSampleSizeNeeded, ui->EditSSZScore2,
                             ui->EditResultingConfidenceInterval, ui->EditContactsNeeded1, ui->EditContacts95_1})
-        ShowAsReadOnly(edit);
-    QPalette green = ui->EditSampleSizeNeeded->palette();
-    green.setColor(QPalette::Text, QColor(0, 128, 0));
-    ui->EditSampleSizeNeeded->setPalette(green);
+        ShowAsResult(edit);
 
     // The initial texts ("1.96", "50") come from the window description and
     // are in place before these bindings: nothing is computed at start.

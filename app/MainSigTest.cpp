@@ -62,11 +62,8 @@ void TDuzurIzevoForm::BindSignificanceTests()
         // Results can be selected and copied but not typed into; the grey
         // button face tells them apart from the inputs.
         for (Field output : page.outputs) {
-            QLineEdit* edit = ui.get()->*output;
-            edit->setReadOnly(true);
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-            edit->setPalette(palette);
+            (ui.get()->*output)->setReadOnly(true);
+            ShowAsResult(ui.get()->*output);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
+#include "stats/HtmlTable.h"
 #include "stats/Sorting.h"
 #include "stats/Statistics.h"
 #include "ui_Main.h"
@@ -468,11 +469,8 @@ void ShowFrequency(const Ui::TDuzurIzevoForm& ui, FrequencyGridModel& grid, QStr
 void TDuzurIzevoForm::BindStatistics()
 {
     // Result fields read as output: the button-face grey, not an input's white.
-    for (const StatisticsField& f : StatisticsFields(*ui)) {
-        QPalette palette = f.edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-        f.edit->setPalette(palette);
-    }
+    for (const StatisticsField& f : StatisticsFields(*ui))
+        ShowAsResult(f.edit);
 
     FrequencyGrid = new FrequencyGridModel(this);
     QTableView* grid = ui->StringGrid1;
@@ -933,7 +931,9 @@ void TDuzurIzevoForm::btnCopyResultsToClipboardClick()
     std::vector<std::pair<std::string, std::string>> rows;
     for (const StatisticsField& f : StatisticsFields(*ui))
         rows.emplace_back(f.label->text().toStdString(), f.edit->text().toStdString());
-    platform::SetClipboardText(QString::fromStdString(stats::BuildStatisticsReport(rows)));
+    const std::string report = stats::BuildStatisticsReport(rows);
+    platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                      QString::fromStdString(stats::ReportAsHtmlTable(report, false)));
 }
 
 void TDuzurIzevoForm::BtnCopyFreqToClipClick()
@@ -944,7 +944,8 @@ void TDuzurIzevoForm::BtnCopyFreqToClipClick()
         FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
         d.reportStale = false;
     }
-    platform::SetClipboardText(FrequencyReport);
+    platform::SetClipboardTextAndHtml(FrequencyReport,
+                                      QString::fromStdString(stats::ReportAsHtmlTable(FrequencyReport.toStdString(), true)));
 }
 
 void TDuzurIzevoForm::btnSortClick()

@@ -14,22 +14,6 @@
 
 namespace {
 
-// Result fields read as output: the button face, not an input's white.
-void ShowAsOutput(QLineEdit* edit)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-}
-
-// Notes keep the program's dark red on whatever background the palette has.
-void ShowAsNote(QLabel* label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    label->setPalette(palette);
-}
-
 void Set(QLineEdit* edit, const std::string& text)
 {
     edit->setText(QString::fromStdString(text));
@@ -50,7 +34,7 @@ void TDuzurIzevoForm::BindSurveyPages()
                             ui->EditTopLoSc, ui->EditTopHiSc, ui->EditBottomPctSc, ui->EditNetSc, ui->EditNetMoeSc,
                             ui->EditMeanSc, ui->EditMeanMoeSc, ui->EditSDSc, ui->EditNPSSc, ui->EditNPSMoeSc,
                             ui->EditChangeSc, ui->EditChangeMoeSc, ui->EditWaveZSc, ui->EditWaveSigSc})
-        ShowAsOutput(edit);
+        ShowAsResult(edit);
     ShowAsNote(ui->LblNoteWt);
     ShowAsNote(ui->LblNoteSc);
 

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QUrl>
 
 namespace platform {
@@ -67,6 +68,14 @@ QString ClipboardText()
 void SetClipboardText(const QString& text)
 {
     QApplication::clipboard()->setText(text);
+}
+
+void SetClipboardTextAndHtml(const QString& text, const QString& html)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void OpenUrl(const QString& address)

@@ -37,6 +37,9 @@ void Beep();
 
 QString ClipboardText();
 void SetClipboardText(const QString& text);
+// The plain text and, beside it, the same as HTML (text/html) for
+// programs that paste rich text, such as spreadsheets.
+void SetClipboardTextAndHtml(const QString& text, const QString& html);
 
 // Asks the desktop to open the address; the outcome is not looked at.
 void OpenUrl(const QString& address);

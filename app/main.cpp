@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -63,10 +65,9 @@ int main(int argc, char* argv[])
     if (PrintedInformation(argc, argv))
         return 0;
     numeric::InitFloatingPoint();
-    // The window is laid out in pixels at 96 dpi and must not be scaled
-    // with the desktop's text size.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window is laid out in logical pixels at 96 dpi and follows the
+    // desktop's scale, fractional ones (125 %, 150 %) as given, not rounded.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     platform::Guarded([&] {
         Application app(argc, argv);
         QApplication::setApplicationDisplayName(QString());
@@ -78,8 +79,13 @@ int main(int argc, char* argv[])
         TDuzurIzevoForm window;
         DuzurIzevoForm = &window;
         window.FormCreate(QApplication::arguments().mid(1));
-        if (const QScreen* screen = window.screen())
-            window.move(screen->availableGeometry().center() - window.rect().center());
+        // Centred with its title bar, and never above or left of the area.
+        if (const QScreen* screen = window.screen()) {
+            const QRect area = screen->availableGeometry();
+            const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            const QPoint centred = area.center() - QPoint(window.width() / 2, (window.height() + title) / 2);
+            window.move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
+        }
         window.show();
         QApplication::exec();
         DuzurIzevoForm = nullptr;

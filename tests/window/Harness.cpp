@@ -14,6 +14,19 @@
 #include <QTabWidget>
 #include <QTimer>
 
+namespace {
+
+// The offscreen platform's own screen is 800 x 800, smaller than the
+// window; the tests get a desktop's 1920 x 1080, as on the X server the
+// test command starts. Set before the test's application object exists.
+const bool kDesktopSizedOffscreenScreen = [] {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PQT_OFFSCREEN_SCREEN);
+    return true;
+}();
+
+}  // namespace
+
 namespace harness {
 namespace {
 

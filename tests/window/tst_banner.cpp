@@ -278,7 +278,8 @@ private slots:
         QVERIFY(HintShown(w.get()));
         auto* tabs = FIND(QTabWidget, w.get(), "MainPageControl");
         QTest::mouseMove(tabs, QPoint(200, 200));
-        QVERIFY(!HintShown(w.get()));
+        // On X the leave comes when the server sends it.
+        QTRY_VERIFY(!HintShown(w.get()));
         QVERIFY(!HandOver(w.get()));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(tabs->cursor().shape(), Qt::ArrowCursor);

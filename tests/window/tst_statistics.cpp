@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -335,6 +336,36 @@ private slots:
         harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(),
                  "Value\tFrequency\tPercent\tCumulative Percent\nTotal\t0\t100.00\t100.00\n");
+    }
+
+    // Both copy buttons offer an HTML table beside the unchanged plain
+    // text: a spreadsheet pastes it as cells, numbers as values.
+    void reportsAlsoGoAsHtmlTables()
+    {
+        auto w = OpenWindow();
+        harness::Paste(Memo(w.get()), "5\n7\n5");
+        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        QVERIFY(data->hasText() && data->hasHtml());
+        QVERIFY(data->text().startsWith("Sum:\t17\nNumber of items:\t3\n"));
+        QString html = data->html();
+        QCOMPARE(html.count("<tr>"), 16);
+        QVERIFY2(html.contains(R"(<tr><td>Mean:</td><td align="right" sdval="5.667" sdnum="1033;" x:num="5.667">5.667</td></tr>)"),
+                 qPrintable(html));
+        QVERIFY2(html.contains("<tr><td>Mode:</td><td align=\"right\" sdval=\"5\""), qPrintable(html));
+
+        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        data = QApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), "Value\tFrequency\tPercent\tCumulative Percent\n5\t2\t 66.67\t 66.67\n"
+                               "7\t1\t 33.33\t100.00\nTotal\t3\t100.00\t100.00\n");
+        html = data->html();
+        QVERIFY2(html.contains("<tr><th>Value</th><th>Frequency</th><th>Percent</th><th>Cumulative Percent</th></tr>"),
+                 qPrintable(html));
+        QVERIFY2(html.contains(R"(<tr><td align="right" sdval="7" sdnum="1033;" x:num="7">7</td>)"
+                               R"(<td align="right" sdval="1" sdnum="1033;" x:num="1">1</td>)"
+                               R"(<td align="right" sdval="33.33" sdnum="1033;" x:num="33.33">33.33</td>)"),
+                 qPrintable(html));
+        QVERIFY(html.contains(R"(<tr><td>Total</td>)"));
     }
 
     void invalidLinesAreMarkedWithOneMessage()

@@ -1,0 +1,21 @@
+// The clipboard reports as an HTML table, offered beside their plain text so
+// that a spreadsheet pastes cells rather than one column of lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stats {
+
+// One table row per line of the tab-separated report, one cell per field;
+// with headerRow the first line's cells are header cells. Cells are
+// trimmed of blanks and HTML-escaped; a cell whose text is a number also
+// carries its value (sdval, x:num) so that spreadsheets read it as a
+// number whatever their locale. A final line feed ends the last row, it
+// does not start an empty one. The result is a small UTF-8 HTML document.
+std::string ReportAsHtmlTable(std::string_view report, bool headerRow);
+
+// "&", "<", ">" and '"' as character references.
+std::string EscapeHtml(std::string_view text);
+
+}  // namespace stats

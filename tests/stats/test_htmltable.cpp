@@ -1,0 +1,89 @@
+// The clipboard reports' HTML table: rows and cells from the tab-separated
+// text, escaping, numbers carried as values, and the two real reports.
+#include "stats/Frequency.h"
+#include "stats/HtmlTable.h"
+#include "stats/Statistics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kHead = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
+constexpr const char* kFoot = "</table></body></html>\n";
+
+std::string Document(const std::string& rows)
+{
+    return kHead + rows + kFoot;
+}
+
+std::string Number(const std::string& value, const std::string& shown)
+{
+    return "<td align=\"right\" sdval=\"" + value + "\" sdnum=\"1033;\" x:num=\"" + value + "\">" + shown + "</td>";
+}
+
+struct HtmlCase {
+    const char* name;
+    const char* report;
+    bool header;
+    std::string rows;
+};
+
+class HtmlTableTest : public testing::TestWithParam<HtmlCase> {};
+
+TEST_P(HtmlTableTest, RowsAndCells)
+{
+    EXPECT_EQ(stats::ReportAsHtmlTable(GetParam().report, GetParam().header), Document(GetParam().rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, HtmlTableTest,
+    testing::Values(
+        HtmlCase{"Empty", "", false, ""},
+        HtmlCase{"OneLineWithoutLineFeed", "Mean:\t1.5", false, "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+        HtmlCase{"FinalLineFeedEndsTheRow", "Mean:\t1.5\n", false,
+                 "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+        HtmlCase{"EmptyFieldStaysACell", "Mean:\t\nMode:\tNone\n", false,
+                 "<tr><td>Mean:</td><td></td></tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"},
+        HtmlCase{"EscapedAndTrimmed", "a<b> & \"c\"\t  33.33\n", false,
+                 "<tr><td>a&lt;b&gt; &amp; &quot;c&quot;</td>" + Number("33.33", "33.33") + "</tr>\n"},
+        HtmlCase{"SignsAndPoints", "-2\t+3\t.5\t1.2.3\t1e5\t+NAN\n", false,
+                 "<tr>" + Number("-2", "-2") + Number("3", "+3") + Number(".5", ".5") +
+                     "<td>1.2.3</td><td>1e5</td><td>+NAN</td></tr>\n"},
+        HtmlCase{"CommaDecimalStaysText", "Sum:\t1,5\n", false, "<tr><td>Sum:</td><td>1,5</td></tr>\n"},
+        HtmlCase{"HeaderRow", "Value\tFrequency\n7\t2\n", true,
+                 "<tr><th>Value</th><th>Frequency</th></tr>\n<tr>" + Number("7", "7") + Number("2", "2") + "</tr>\n"},
+        HtmlCase{"CarriageReturnDropped", "x\ty\r\n", false, "<tr><td>x</td><td>y</td></tr>\n"},
+        HtmlCase{"Utf8Untouched", "\xc3\xa9t\xc3\xa9\t1\n", false,
+                 "<tr><td>\xc3\xa9t\xc3\xa9</td>" + Number("1", "1") + "</tr>\n"}),
+    [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
+
+TEST(HtmlTable, StatisticsReportGivesOneRowPerField)
+{
+    const std::string report = stats::BuildStatisticsReport({{"Sum:", "12"}, {"Mode:", "None"}, {"Mean:", ""}});
+    EXPECT_EQ(stats::ReportAsHtmlTable(report, false),
+              Document("<tr><td>Sum:</td>" + Number("12", "12") + "</tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"
+                       "<tr><td>Mean:</td><td></td></tr>\n"));
+}
+
+TEST(HtmlTable, FrequencyReportKeepsItsColumnsAndPadsNoCell)
+{
+    const stats::FrequencyTable table =
+        stats::BuildFrequencyTable({{"2", 2}, {"1", 1}, {"2", 2}, {"x<y", 0}});
+    const std::string html = stats::ReportAsHtmlTable(table.report, true);
+    EXPECT_NE(html.find("<tr><th>Value</th><th>Frequency</th><th>Percent</th><th>Cumulative Percent</th></tr>\n"),
+              std::string::npos)
+        << html;
+    // One row per line of the report, the header included.
+    std::size_t rows = 0;
+    for (std::size_t at = html.find("<tr>"); at != std::string::npos; at = html.find("<tr>", at + 1))
+        ++rows;
+    std::size_t lines = 0;
+    for (const char c : table.report)
+        lines += c == '\n';
+    EXPECT_EQ(rows, lines);
+    // The report's padded percentages arrive as bare numbers.
+    EXPECT_EQ(html.find("> "), std::string::npos) << html;
+    EXPECT_EQ(html.find("\"  "), std::string::npos) << html;
+}
+
+}  // namespace

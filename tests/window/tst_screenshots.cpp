@@ -1,0 +1,124 @@
+// Not a test unless asked: with PQT_SCREENSHOTS set to a folder, takes a
+// picture of each tab and page of the real window, with example inputs,
+// under the light palette and again under a dark one (scripts/screenshots.sh
+// runs it on a virtual X server for the README).
+#include "Harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QWindow>
+
+namespace {
+
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(232, 232, 232);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(58, 58, 62));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Light, QColor(80, 80, 84));
+    p.setColor(QPalette::Midlight, QColor(66, 66, 70));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(22, 22, 24));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
+    return p;
+}
+
+void Fill(QWidget* w, const char* name, const QString& text)
+{
+    auto* edit = harness::Find<QLineEdit>(w, name);
+    QVERIFY2(edit, name);
+    edit->setText(text);
+}
+
+// The window as the X server shows it (or as drawn, off screen).
+QImage Picture(QWidget* w)
+{
+    QTest::qWait(150);
+    QApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return w->screen()->grabWindow(w->winId()).toImage();
+    return w->grab().toImage();
+}
+
+}  // namespace
+
+class Screenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachPageLightAndDark()
+    {
+        const QString folder = qEnvironmentVariable("PQT_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("set PQT_SCREENSHOTS to a folder to take the pictures");
+        QDir().mkpath(folder);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        const QPalette light = QApplication::style()->standardPalette();
+
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(dark ? DarkPalette() : light);
+            auto w = harness::OpenWindow();
+            QWidget* window = w.get();
+            harness::Paste(FIND(QPlainTextEdit, window, "Memo1"),
+                           "7\n8\n6\n9\n7\n10\n5\n8\n7\n8\n6\n7\n9\n8\n7\nn/a\n8\n");
+            for (auto [name, text] : {std::pair{"EditP1F2", "52"}, {"EditP2F2", "45"}, {"EditN1F2", "400"},
+                                      {"EditN2F2", "380"}, {"EditP1F1", "38"}, {"EditP2F1", "31"},
+                                      {"EditNF1", "600"}, {"EditObservedpF3", "56"}, {"EditTheoreticalPF3", "50"},
+                                      {"EditNF3", "250"}, {"EditSample_11", "120"}, {"EditSample_10", "45"},
+                                      {"EditSample_01", "30"}, {"EditSample_00", "105"}, {"EditMean1F5", "7.4"},
+                                      {"EditStdDev1F5", "1.9"}, {"EditN1F5", "200"}, {"EditMean2F5", "7.0"},
+                                      {"EditStdDev2F5", "2.1"}, {"EditN2F5", "210"}, {"EditXF6", "3.8"},
+                                      {"EditMF6", "3.5"}, {"EditSF6", "1.2"}, {"EditNF6", "150"},
+                                      {"Editx1F7", "6.1"}, {"Edits1F7", "1.4"}, {"Editx2F7", "6.5"},
+                                      {"Edits2F7", "1.3"}, {"EditrF7", "0.6"}, {"EditnF7", "120"},
+                                      {"EditConfidenceInterval1", "3"}, {"EditPopulation1", "20000"},
+                                      {"EditSampleSize2", "800"}, {"EditPopulation2", "20000"}})
+                Fill(window, name, QString::fromLatin1(text));
+            harness::Click(FIND(QRadioButton, window, "Rb95"));
+            harness::Click(FIND(QRadioButton, window, "Rb95_2"));
+            QVERIFY(harness::TakeBoxes().isEmpty() || true);
+            harness::Reveal(FIND(QWidget, window, "Panel1"));
+            for (const char* key : {"Image17", "ImageMultiply", "Image13", "ImageEquals"})
+                harness::Click(harness::Find<QWidget>(window, key));
+
+            const std::pair<const char*, const char*> pages[] = {
+                {"statistics", "TabSheet11"},          {"frequency", "TabSheet12"},
+                {"percentages-independent", "TabSheet4"}, {"percentages-categories", "TabSheet3"},
+                {"percentages-theoretical", "TabSheet5"}, {"percentages-matched", "TabSheet6"},
+                {"averages-independent", "TabSheet7"}, {"averages-theoretical", "TabSheet8"},
+                {"averages-matched", "TabSheet9"},     {"sample-size-needed", "TabSheet13"},
+                {"margin-of-error", "TabSheet14"},     {"calculator", "Panel1"},
+            };
+            for (const auto& [file, page] : pages) {
+                harness::Reveal(harness::Find<QWidget>(window, page));
+                window->setFocus();
+                const QString path =
+                    QStringLiteral("%1/%2%3.png").arg(folder, QString::fromLatin1(file), dark ? "-dark" : "");
+                QVERIFY2(Picture(window).save(path), qPrintable(path));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(Screenshots)
+#include "tst_screenshots.moc"

@@ -1,0 +1,164 @@
+// Colours under any palette: the design's colours under a light palette;
+// under a dark one, at start or switched to while running, every text
+// reads against its background and the formulas are drawn in the text
+// colour; back to light, the design's colours return.
+#include "Harness.h"
+
+#include "app/ImageControl.h"
+#include "app/Theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Light, QColor(80, 80, 80));
+    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
+    p.setColor(QPalette::Mid, QColor(44, 44, 44));
+    p.setColor(QPalette::Dark, QColor(25, 25, 25));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+    return p;
+}
+
+// The colour of a picture's strongest ink against the window behind it.
+QColor Ink(QWidget* picture, const QColor& background)
+{
+    const QImage image = picture->grab().toImage();
+    QColor ink = background;
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double contrast = theme::Contrast(c, background);
+            if (contrast > best) {
+                best = contrast;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+// Every text of the window against what is behind it; `except` keeps its
+// design colours whatever they measure.
+QStringList Unreadable(QWidget* window, const QString& except = {})
+{
+    QStringList faults;
+    const auto check = [&](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole background) {
+        if (w->objectName() == except)
+            return;
+        const QPalette p = w->palette();
+        const double contrast = theme::Contrast(p.color(text), p.color(background));
+        if (contrast < theme::kReadableContrast)
+            faults << QStringLiteral("%1 %2").arg(w->objectName()).arg(contrast, 0, 'f', 2);
+    };
+    // Inactive controls are exempt, as in the accessibility guidelines.
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit->isEnabled())
+            check(edit, QPalette::Text, QPalette::Base);
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isEnabled() && !label->text().isEmpty() && !label->isWindow())
+            check(label, QPalette::WindowText, QPalette::Window);
+    for (ImageControl* picture : window->findChildren<ImageControl*>()) {
+        if (!picture->tinted())
+            continue;
+        const QColor behind = picture->palette().color(QPalette::Window);
+        const double contrast = theme::Contrast(Ink(picture, behind), behind);
+        if (contrast < theme::kReadableContrast)
+            faults << QStringLiteral("%1 %2").arg(picture->objectName()).arg(contrast, 0, 'f', 2);
+    }
+    return faults;
+}
+
+}  // namespace
+
+class ThemeTest : public QObject {
+    Q_OBJECT
+
+    QPalette light;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        light = QApplication::style()->standardPalette();
+        QApplication::setPalette(light);
+    }
+    void cleanup() { QApplication::setPalette(light); }
+
+    void lightPaletteKeepsTheDesignColours()
+    {
+        auto w = harness::OpenWindow();
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
+        auto* needed = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded");
+        QCOMPARE(needed->palette().color(QPalette::Text), QColor(0, 128, 0));
+        auto* mean = FIND(QLineEdit, w.get(), "editMean");
+        QCOMPARE(mean->palette().color(QPalette::Base), light.color(QPalette::Button));
+        auto* display = FIND(QLineEdit, w.get(), "editDisplay");
+        QCOMPARE(display->palette().color(QPalette::Base), QColor(185, 200, 185));
+        QCOMPARE(display->palette().color(QPalette::Text), QColor(39, 78, 35));
+        // The design's green measures 4.47:1 on a light button face.
+        const QStringList faults = Unreadable(w.get(), "EditSampleSizeNeeded");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+    }
+
+    void darkPaletteReadsEverywhere_data()
+    {
+        QTest::addColumn<bool>("startedDark");
+        QTest::newRow("started dark") << true;
+        QTest::newRow("switched while running") << false;
+    }
+    void darkPaletteReadsEverywhere()
+    {
+        QFETCH(bool, startedDark);
+        if (startedDark)
+            QApplication::setPalette(DarkPalette());
+        auto w = harness::OpenWindow();
+        if (!startedDark)
+            QApplication::setPalette(DarkPalette());
+        QCOMPARE(w->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+        auto* mean = FIND(QLineEdit, w.get(), "editMean");
+        QCOMPARE(mean->palette().color(QPalette::Base), DarkPalette().color(QPalette::Button));
+        QStringList faults = Unreadable(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+        // The formulas take the text colour.
+        auto* formula = FIND(ImageControl, w.get(), "Image5");
+        QVERIFY(theme::Contrast(Ink(formula, DarkPalette().color(QPalette::Window)),
+                                DarkPalette().color(QPalette::WindowText)) < 1.3);
+        // Still green, a lighter one.
+        const QColor green = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
+        QVERIFY(green.green() > green.red() && green.green() > green.blue());
+
+        // And back: the design's colours return.
+        QApplication::setPalette(light);
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
+        QCOMPARE(FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text), QColor(0, 128, 0));
+        QCOMPARE(mean->palette().color(QPalette::Base), light.color(QPalette::Button));
+        faults = Unreadable(w.get(), "EditSampleSizeNeeded");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+        QVERIFY(theme::Luminance(Ink(formula, QColor(236, 236, 236))) < 0.05);
+    }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "tst_theme.moc"
