@@ -70,8 +70,8 @@ void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vecto
                              int precision)
 {
     const auto entries = stats::ReadDataEntries(lines, kMarker);
-    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(precision, '.', t); });
+    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
+    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     EXPECT_EQ(live.error, full.error);
     ExpectSame(live.texts, full.texts);
 
@@ -151,7 +151,7 @@ TEST(DataListIndex, NegativeZeroAndZeroSortTheSameWhateverTheirOrder)
         index.ReplaceLines(0, 0, lines);
         ExpectSameAsFromScratch(index, lines, 3);
         stats::StatisticsTexts t;
-        EXPECT_FALSE(index.ComputeStatistics(3, '.', t).Failed());
+        EXPECT_FALSE(index.ComputeStatisticsFromIndex(3, '.', t).Failed());
         EXPECT_EQ(t.median, "0");
     }
 }
@@ -214,8 +214,8 @@ TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
         lines[at] = fresh;
         const auto entries = stats::ReadDataEntries(lines, kMarker);
         const Outcome full =
-            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, 3, '.', t); });
-        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(3, '.', t); });
+            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, 3, '.', t); });
+        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(3, '.', t); });
         ASSERT_EQ(live.error, full.error) << step;
         faults += full.error.empty() ? 0 : 1;
         ASSERT_EQ(live.texts.sum, full.texts.sum) << step;
