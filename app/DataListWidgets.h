@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTextDocument>
 #include <functional>
 
 namespace datalist {
@@ -108,6 +109,28 @@ public:
 
 private:
     bool& flag_;
+};
+
+// Turns the document's undo recording off for as long as it lives, when
+// `off` is set.
+class UndoRecordingOff {
+public:
+    UndoRecordingOff(QTextDocument* document, bool off) : document_(document), off_(off)
+    {
+        if (off_)
+            document_->setUndoRedoEnabled(false);
+    }
+    ~UndoRecordingOff()
+    {
+        if (off_)
+            document_->setUndoRedoEnabled(true);
+    }
+    UndoRecordingOff(const UndoRecordingOff&) = delete;
+    UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
+
+private:
+    QTextDocument* document_;
+    bool off_;
 };
 
 }  // namespace datalist

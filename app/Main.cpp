@@ -84,7 +84,12 @@ void TDuzurIzevoForm::FormClose()
 
 void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())
 {
-    platform::Guarded([&] { (this->*handler)(); });
+    Run([this, handler] { (this->*handler)(); });
+}
+
+void TDuzurIzevoForm::Run(const std::function<void()>& handler)
+{
+    platform::Guarded(handler);
 }
 
 void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())

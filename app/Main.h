@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,10 @@ private:
 
     // Every event handler runs through here: an escaping error ends the
     // handler with the error box. (Computations check their floating-point
-    // faults themselves and hand them back as data.)
+    // faults themselves and hand them back as data.) The second form runs a
+    // handler that takes arguments.
     void Run(void (TDuzurIzevoForm::*handler)());
+    void Run(const std::function<void()>& handler);
     // Binds a line edit's every text change (the program's own included).
     void BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)());
     // Applies the pixel fonts the window description gives as the dynamic
@@ -69,13 +72,6 @@ private:
     void AnyF5InputChange();
     void AnyF6InputChange();
     void AnyF7InputChange();
-    void ComputeTwoCategoriesTest();
-    void ComputeTwoIndependentPercentagesTest();
-    void ComputeProportionVsTheoreticalTest();
-    void ComputeTwoMatchedPercentagesTest();
-    void ComputeTwoIndependentAveragesTest();
-    void ComputeAverageVsTheoreticalTest();
-    void ComputeTwoMatchedAveragesTest();
 
     // ---- Differences and intervals ----
     void BindDifferences();

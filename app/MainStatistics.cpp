@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +30,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 // What the window keeps between changes of the data list so that a change
@@ -174,10 +172,13 @@ void TDuzurIzevoForm::BindStatistics()
 
     DataList = std::make_shared<DataListState>();
     DataList->index = stats::DataListIndex(MarkerOf(InvalidMarker));
-    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TDuzurIzevoForm::DataListContentsChange);
+    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        Run([&] { DataListContentsChange(position, removed, added); });
+    });
     connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
-    ui->Memo1->installEventFilter(
-        new KeyDownFilter(this, [this](int& key, Qt::KeyboardModifiers modifiers) { Memo1KeyDown(key, modifiers); }));
+    ui->Memo1->installEventFilter(new KeyDownFilter(this, [this](int& key, Qt::KeyboardModifiers modifiers) {
+        Run([&] { Memo1KeyDown(key, modifiers); });
+    }));
     datalist::AcceptFileDrops(ui->Memo1);
     connect(ui->PrecisionComboBox, &QComboBox::currentIndexChanged, this,
             [this] { Run(&TDuzurIzevoForm::PrecisionComboBoxChange); });
@@ -469,18 +470,9 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
     // list then cannot be unsorted with Ctrl+Z.
     QTextDocument* document = ui->Memo1->document();
     const bool withoutUndo = d.index.LineCount() > kNoUndoSortLines && document->isUndoRedoEnabled();
-    struct UndoBack {
-        QTextDocument* document;
-        bool on;
-        ~UndoBack()
-        {
-            if (on)
-                document->setUndoRedoEnabled(true);
-        }
-    } undoBack{document, withoutUndo};
+    const datalist::UndoRecordingOff undoOff(document, withoutUndo);
     QTextCursor cursor(document);
     if (withoutUndo) {
-        document->setUndoRedoEnabled(false);
         // Emptying the document at once spares the text box taking out its
         // blocks one by one; the list's change handling ignores it.
         FlagScope updating(DataListUpdating);

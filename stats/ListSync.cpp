@@ -105,66 +105,86 @@ SyncRange ChangedRange(std::size_t blocks, bool lastBlockEmpty, std::size_t inde
     return r;
 }
 
-ListSyncPlan PlanListSync(const SyncRange& range, ListBlocks& blocks, std::string_view marker)
+namespace {
+
+// What the validation makes of each block it changes (`outs`, empty for a
+// block it leaves alone); the lines the blocks then hold.
+std::size_t ValidateBlocks(ListBlocks& blocks, std::string_view marker, std::vector<std::vector<std::string>>& outs,
+                           std::vector<char>& changed, bool& marked)
 {
-    ListSyncPlan plan;
-    std::vector<std::string>& lines = blocks.Lines();
-    // What the validation makes of each block that it changes.
-    const std::size_t count = blocks.Blocks();
-    std::vector<std::vector<std::string>> outs(count);
-    std::vector<char> changed(count, 0);
+    const std::vector<std::string>& lines = blocks.Lines();
+    outs.assign(blocks.Blocks(), {});
+    changed.assign(blocks.Blocks(), 0);
     std::size_t outLines = 0;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < blocks.Blocks(); ++k) {
         const std::size_t b = blocks.Start(k), e = blocks.End(k);
         if (e == b + 1 && IsValidatedLine(lines[b], marker)) {
             ++outLines;
             continue;
         }
         outs[k].assign(lines.begin() + static_cast<std::ptrdiff_t>(b), lines.begin() + static_cast<std::ptrdiff_t>(e));
-        plan.marked = ValidateDataList(outs[k], marker) || plan.marked;
+        marked = ValidateDataList(outs[k], marker) || marked;
         changed[k] = 1;
         outLines += outs[k].size();
     }
+    return outLines;
+}
+
+// The run of changed blocks starting at block k (of the read ones).
+ListSyncPlan::Run MakeRun(const SyncRange& range, const ListBlocks& blocks,
+                          const std::vector<std::vector<std::string>>& outs, const std::vector<char>& changed,
+                          std::size_t& k, bool finalBreak)
+{
+    ListSyncPlan::Run run;
+    run.firstBlock = range.first + k;
+    for (; k < changed.size() && changed[k]; ++k) {
+        run.before += blocks.Text(k);
+        run.before += '\n';
+        for (const std::string& line : outs[k]) {
+            run.after += line;
+            run.after += '\n';
+        }
+    }
+    run.endBlock = range.first + k;
+    if (run.endBlock == range.blocks) {
+        // The run reaches the end of the text.
+        run.toEnd = true;
+        run.before.pop_back();
+        if (!run.after.empty())
+            run.after.pop_back();
+        if (finalBreak && !run.after.empty())
+            run.after += '\n';
+        if (run.after.empty() && !finalBreak && run.firstBlock > 0) {
+            run.fromBreakBefore = true;
+            run.before.insert(run.before.begin(), '\n');
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+ListSyncPlan PlanListSync(const SyncRange& range, ListBlocks& blocks, std::string_view marker)
+{
+    ListSyncPlan plan;
+    std::vector<std::string>& lines = blocks.Lines();
+    std::vector<std::vector<std::string>> outs;
+    std::vector<char> changed;
+    const std::size_t outLines = ValidateBlocks(blocks, marker, outs, changed, plan.marked);
     const bool finalBreak =
         KeepsFinalLineBreak(range.trailingEmpty, !lines.empty() && range.last == range.lines ? &lines.back() : nullptr);
     plan.emptiesList = range.indexed - (range.oldLast - range.first) + outLines == 0;
-
-    for (std::size_t k = 0; k < count;) {
-        if (!changed[k]) {
+    for (std::size_t k = 0; k < changed.size();) {
+        if (changed[k])
+            plan.runs.push_back(MakeRun(range, blocks, outs, changed, k, finalBreak));
+        else
             ++k;
-            continue;
-        }
-        ListSyncPlan::Run run;
-        run.firstBlock = range.first + k;
-        for (; k < count && changed[k]; ++k) {
-            run.before += blocks.Text(k);
-            run.before += '\n';
-            for (const std::string& line : outs[k]) {
-                run.after += line;
-                run.after += '\n';
-            }
-        }
-        run.endBlock = range.first + k;
-        if (run.endBlock == range.blocks) {
-            // The run reaches the end of the text.
-            run.toEnd = true;
-            run.before.pop_back();
-            if (!run.after.empty())
-                run.after.pop_back();
-            if (finalBreak && !run.after.empty())
-                run.after += '\n';
-            if (run.after.empty() && !finalBreak && run.firstBlock > 0) {
-                run.fromBreakBefore = true;
-                run.before.insert(run.before.begin(), '\n');
-            }
-        }
-        plan.runs.push_back(std::move(run));
     }
 
     plan.first = range.first;
     plan.removed = range.oldLast - range.first;
     plan.added.reserve(outLines);
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < changed.size(); ++k) {
         if (!changed[k]) {
             plan.added.push_back(std::move(lines[blocks.Start(k)]));
             continue;
