@@ -196,7 +196,12 @@ void TDuzurIzevoForm::ApplyThemeColours()
 
 void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())
 {
-    platform::Guarded([&] { (this->*handler)(); });
+    Run([this, handler] { (this->*handler)(); });
+}
+
+void TDuzurIzevoForm::Run(const std::function<void()>& handler)
+{
+    platform::Guarded(handler);
 }
 
 void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())

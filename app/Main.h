@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,8 @@ class TDuzurIzevoForm;
 class HintWindow;
 struct ComputedStatistics;
 namespace stats {
-struct DataEntry;
 class DataListIndex;
+struct ListSyncPlan;
 }
 class QLabel;
 class WindowFit;
@@ -48,8 +49,10 @@ private:
 
     // Every event handler runs through here: an escaping error ends the
     // handler with the error box. (Computations check their floating-point
-    // faults themselves and hand them back as data.)
+    // faults themselves and hand them back as data.) The second form runs a
+    // handler that takes arguments.
     void Run(void (TDuzurIzevoForm::*handler)());
+    void Run(const std::function<void()>& handler);
     // Binds a line edit's every text change (the program's own included).
     void BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)());
     // Applies the pixel fonts the window description gives as the dynamic
@@ -92,13 +95,6 @@ private:
     void AnyF5InputChange();
     void AnyF6InputChange();
     void AnyF7InputChange();
-    void ComputeTwoCategoriesTest();
-    void ComputeTwoIndependentPercentagesTest();
-    void ComputeProportionVsTheoreticalTest();
-    void ComputeTwoMatchedPercentagesTest();
-    void ComputeTwoIndependentAveragesTest();
-    void ComputeAverageVsTheoreticalTest();
-    void ComputeTwoMatchedAveragesTest();
 
     // ---- Differences and intervals ----
     void BindDifferences();
@@ -125,9 +121,13 @@ private:
     void Memo1Change();
     // Ctrl+A (without Shift and Alt) selects the whole list; a consumed key
     // is set to 0.
-    void Memo1KeyDown(int& key, Qt::KeyboardModifiers shift);
+    void Memo1KeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // Validates the lines changed since the last sync and brings the line
+    // index up to date; true when a line was marked.
     bool ValidateDataList();
-    int CountValidItems();
+    // Counts the valid data lines and writes the count into editNumberOfItems.
+    int CountAndShowValidItems();
+    // From the line index, at Precision; shown unless already on show.
     void ComputeStatistics();
     void BuildFrequencyTable();
     void PrecisionComboBoxChange();
@@ -135,20 +135,17 @@ private:
     void BtnCopyFreqToClipClick();
     void btnSortClick();
     void SortDataList(bool ascending);
-    // Replaces the list's text `before` by `after`, touching only what differs.
-    void RewriteDataList(const QString& before, const QString& after);
     class FrequencyGridModel* FrequencyGrid = nullptr;
     // The list's computations kept up to date line by line, and which lines
     // changed since they were last brought up to date.
     std::shared_ptr<struct DataListState> DataList;
     void DataListContentsChange(int position, int charsRemoved, int charsAdded);
-    bool ValidateChangedLines();
-    // From the given entries (the whole list read anew) or from the index.
-    ComputedStatistics StatisticsOfDataList(const std::vector<stats::DataEntry>* entries) const;
+    void RewriteChangedRuns(const stats::ListSyncPlan& plan);
+    void SyncIndex(stats::ListSyncPlan& plan);
+    ComputedStatistics StatisticsOfDataList() const;
     void ShowFrequencyBeforeChange();
-    // The list's index for the weights and scale pages (made anew into
-    // `scratch` while every change is recomputed from the whole list).
-    const stats::DataListIndex& IndexForPages(std::unique_ptr<stats::DataListIndex>& scratch) const;
+    // The list's line index, which the weights and scale pages read.
+    const stats::DataListIndex& ListIndex() const;
 
     // ---- Weights and scale pages ----
     // Both follow the data list: computed with the statistics, written

@@ -57,16 +57,16 @@ void TDuzurIzevoForm::BindBanner()
 
     ImageControl* banner = ui->ImgSplash;
     connect(banner, &ImageControl::mouseMoved, this, [this, banner](int x, int y, Qt::KeyboardModifiers shift) {
-        platform::Guarded([&] { ImgSplashMouseMove(banner, shift, x, y); });
+        Run([&] { ImgSplashMouseMove(banner, shift, x, y); });
     });
     connect(banner, &ImageControl::clicked, this, [this, banner] {
-        platform::Guarded([&] { ImgSplashClick(banner); });
+        Run([&] { ImgSplashClick(banner); });
     });
     // A pointer that leaves the banner straight from a link would otherwise
     // leave the hint hanging on the screen: leaving counts as a move onto a
     // spot without a link.
     banner->installEventFilter(new LeaveWatcher(banner, [this, banner] {
-        platform::Guarded([&] { ImgSplashMouseMove(banner, Qt::NoModifier, -1, -1); });
+        Run([&] { ImgSplashMouseMove(banner, Qt::NoModifier, -1, -1); });
     }));
 }
 

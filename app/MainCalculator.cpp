@@ -120,8 +120,9 @@ void TDuzurIzevoForm::BindCalculator()
     connect(ui->Paste1, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Paste1Click); });
     for (QWidget* owner : {static_cast<QWidget*>(ui->Panel1), static_cast<QWidget*>(ui->editDisplay)}) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(owner, &QWidget::customContextMenuRequested, this,
-                [this, owner](const QPoint& at) { ui->PopupMenu1->popup(owner->mapToGlobal(at)); });
+        connect(owner, &QWidget::customContextMenuRequested, this, [this, owner](const QPoint& at) {
+            Run([&] { ui->PopupMenu1->popup(owner->mapToGlobal(at)); });
+        });
     }
 
     Calculator.OnBeep = [this] {
@@ -130,7 +131,7 @@ void TDuzurIzevoForm::BindCalculator()
     };
 
     qApp->installEventFilter(new KeyPreview(this, [this](QObject* sender, char16_t& key) {
-        platform::Guarded([&] { FormKeyPress(sender, key); });
+        Run([&] { FormKeyPress(sender, key); });
     }));
 }
 

@@ -85,18 +85,11 @@ void TDuzurIzevoForm::ComputeSignificanceTestPage(const SignificanceTestPage& pa
         (ui.get()->*page.outputs[i])->setText(QString::fromStdString(outcome.texts[i]));
 }
 
-void TDuzurIzevoForm::AnyF1InputChange() { ComputeTwoCategoriesTest(); }
-void TDuzurIzevoForm::AnyF2InputChange() { ComputeTwoIndependentPercentagesTest(); }
-void TDuzurIzevoForm::AnyF3InputChange() { ComputeProportionVsTheoreticalTest(); }
-void TDuzurIzevoForm::AnyF4InputChange() { ComputeTwoMatchedPercentagesTest(); }
-void TDuzurIzevoForm::AnyF5InputChange() { ComputeTwoIndependentAveragesTest(); }
-void TDuzurIzevoForm::AnyF6InputChange() { ComputeAverageVsTheoreticalTest(); }
-void TDuzurIzevoForm::AnyF7InputChange() { ComputeTwoMatchedAveragesTest(); }
-
-void TDuzurIzevoForm::ComputeTwoCategoriesTest() { ComputeSignificanceTestPage(SignificanceTestPages[0]); }
-void TDuzurIzevoForm::ComputeTwoIndependentPercentagesTest() { ComputeSignificanceTestPage(SignificanceTestPages[1]); }
-void TDuzurIzevoForm::ComputeProportionVsTheoreticalTest() { ComputeSignificanceTestPage(SignificanceTestPages[2]); }
-void TDuzurIzevoForm::ComputeTwoMatchedPercentagesTest() { ComputeSignificanceTestPage(SignificanceTestPages[3]); }
-void TDuzurIzevoForm::ComputeTwoIndependentAveragesTest() { ComputeSignificanceTestPage(SignificanceTestPages[4]); }
-void TDuzurIzevoForm::ComputeAverageVsTheoreticalTest() { ComputeSignificanceTestPage(SignificanceTestPages[5]); }
-void TDuzurIzevoForm::ComputeTwoMatchedAveragesTest() { ComputeSignificanceTestPage(SignificanceTestPages[6]); }
+// Each page's change handler computes the page of its row in the table.
+void TDuzurIzevoForm::AnyF1InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[0]); }
+void TDuzurIzevoForm::AnyF2InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[1]); }
+void TDuzurIzevoForm::AnyF3InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[2]); }
+void TDuzurIzevoForm::AnyF4InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[3]); }
+void TDuzurIzevoForm::AnyF5InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[4]); }
+void TDuzurIzevoForm::AnyF6InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[5]); }
+void TDuzurIzevoForm::AnyF7InputChange() { ComputeSignificanceTestPage(SignificanceTestPages[6]); }

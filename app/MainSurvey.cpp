@@ -64,9 +64,7 @@ void TDuzurIzevoForm::BindSurveyPages()
 
 TDuzurIzevoForm::SurveyPages TDuzurIzevoForm::ComputeSurveyPages() const
 {
-    std::unique_ptr<stats::DataListIndex> scratch;
-    const stats::DataListIndex& index = IndexForPages(scratch);
-    return {stats::ComputeWeights(index), ComputeScalePage(index)};
+    return {stats::ComputeWeights(ListIndex()), ComputeScalePage(ListIndex())};
 }
 
 stats::ScaleResult TDuzurIzevoForm::ComputeScalePage(const stats::DataListIndex& index) const
@@ -130,8 +128,7 @@ void TDuzurIzevoForm::ShowScalePage(const stats::ScaleResult& result)
 
 void TDuzurIzevoForm::AnyScaleInputChange()
 {
-    std::unique_ptr<stats::DataListIndex> scratch;
-    ShowScalePage(ComputeScalePage(IndexForPages(scratch)));
+    ShowScalePage(ComputeScalePage(ListIndex()));
 }
 
 void TDuzurIzevoForm::ChkNPSScClick()

@@ -85,7 +85,7 @@ void BM_Statistics(benchmark::State& state)
     numeric::InitFloatingPoint();
     for (auto _ : state) {
         stats::StatisticsTexts out;
-        benchmark::DoNotOptimize(stats::ComputeStatistics(entries, 3, '.', out));
+        benchmark::DoNotOptimize(stats::ComputeStatisticsFromEntries(entries, 3, '.', out));
         benchmark::DoNotOptimize(out);
     }
     state.SetComplexityN(state.range(0));
@@ -119,7 +119,7 @@ void BM_FullRecompute(benchmark::State& state)
     for (auto _ : state) {
         const auto entries = stats::ReadDataEntries(lines, "* ");
         stats::StatisticsTexts out;
-        benchmark::DoNotOptimize(stats::ComputeStatistics(entries, 3, '.', out));
+        benchmark::DoNotOptimize(stats::ComputeStatisticsFromEntries(entries, 3, '.', out));
         benchmark::DoNotOptimize(stats::BuildFrequencyTable(entries));
     }
     state.SetComplexityN(state.range(0));
@@ -156,7 +156,7 @@ void BM_IndexKeystroke(benchmark::State& state)
         index.ReplaceLines(middle, 1, {edited ? lines[middle] : lines[middle] + "7"});
         edited = !edited;
         stats::StatisticsTexts out;
-        benchmark::DoNotOptimize(index.ComputeStatistics(3, '.', out));
+        benchmark::DoNotOptimize(index.ComputeStatisticsFromIndex(3, '.', out));
         for (std::size_t row = 0; row < 18; ++row)
             for (int column = 0; column < 4; ++column)
                 benchmark::DoNotOptimize(index.Cell(row, column));

@@ -8,14 +8,20 @@
 // text and its own keystroke (a QPlainTextEdit with nothing attached); a
 // lean C++ pass over the list (split, validate, convert, sort, moments,
 // hash grouping, natural sort of the distinct texts, report); and the same
-// keystrokes with every output recomputed from the whole list (the window
-// with PQT_STATS_FULL_RECOMPUTE set; WINDOW_BENCH_NO_FULL=1 skips it).
+// keystrokes with every output recomputed from the whole list (the pure
+// from-scratch functions called on the list text after each keystroke;
+// WINDOW_BENCH_NO_FULL=1 skips it).
 // WINDOW_BENCH_KIND=survey (continuous, messy) runs one kind of list only.
 // The program's own share of a paste or keystroke is the window's time
 // less the text box's.
 #include "Harness.h"
+#include "app/ListText.h"
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
+#include "stats/Frequency.h"
+#include "stats/ListSync.h"
+#include "stats/Statistics.h"
+#include "stats/Weights.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -207,6 +213,37 @@ Keystroke KeystrokeMs(QPlainTextEdit* memo)
     return {Median(totals), Median(handlers), Median(pages)};
 }
 
+// What a keystroke costs when every output is recomputed from the whole
+// list: the list text read, validated, its statistics, frequency table and
+// weights computed from scratch (the median over the same keystrokes).
+double FullRecomputeMs(QPlainTextEdit* memo)
+{
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < 9; ++i) {
+        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
+        c.movePosition(QTextCursor::EndOfBlock);
+        memo->setTextCursor(c);
+        QTest::keyClick(memo, Qt::Key_7);
+        t.start();
+        std::string text = ListBytes(memo->toPlainText());
+        stats::ValidateListText(text, "* ");
+        const std::vector<std::string> lines = stats::SplitLines(text);
+        const std::vector<stats::DataEntry> entries = stats::ReadDataEntries(lines, "* ");
+        stats::StatisticsTexts texts;
+        const bool failed = stats::ComputeStatisticsFromEntries(entries, 3, '.', texts).Failed();
+        const stats::FrequencyTable table = stats::BuildFrequencyTable(entries);
+        stats::DataListIndex index("* ");
+        index.ReplaceLines(0, 0, lines);
+        const stats::WeightsResult weights = stats::ComputeWeights(index);
+        volatile std::size_t sink = table.report.size() + texts.mean.size() + weights.texts.count.size() + failed;
+        (void)sink;
+        times.push_back(Ms(t));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+    }
+    return Median(times);
+}
+
 void Run(Kind kind, int lines, bool withFullKeystroke)
 {
     const QString text = MakeList(kind, lines);
@@ -250,16 +287,7 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     harness::TakeBoxes();
 
     const Keystroke key = KeystrokeMs(memo);
-    Keystroke fullKey;
-    if (withFullKeystroke) {
-        // The same keystrokes, every output recomputed from the whole list.
-        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
-        fullKey = KeystrokeMs(memo);
-        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
-        // Back to the index, which the next change makes from the whole list.
-        QTest::keyClick(memo, Qt::Key_7);
-        QTest::keyClick(memo, Qt::Key_Backspace);
-    }
+    const double fullKey = withFullKeystroke ? FullRecomputeMs(memo) : 0;
 
     handler = HandlerMs();
     t.start();
@@ -276,7 +304,7 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms "
                 "(weights and scale pages %5.2f ms)", key.total, plainKey.total, key.handler, key.pages);
     if (withFullKeystroke)
-        std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey.handler, key.handler / fullKey.handler);
+        std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey, key.handler / fullKey);
     std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
     // What the window keeps beyond the text box is its line index, made
     // here from the same validated lines. The allocator's totals are shown

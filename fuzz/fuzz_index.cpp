@@ -65,8 +65,8 @@ void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vecto
     const auto entries = stats::ReadDataEntries(lines, kMarker);
     FUZZ_CHECK(index.Count() == entries.size());
     const Outcome full =
-        Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(precision, '.', t); });
+        Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
+    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     FUZZ_CHECK(live.error == full.error);
     FUZZ_CHECK(Same(live.texts, full.texts));
 

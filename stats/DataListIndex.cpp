@@ -618,6 +618,55 @@ std::string_view DataListIndex::FirstLineHolding(double value) const
     return {};
 }
 
+DataListIndex::RowChanges DataListIndex::Transaction::ReplaceLines(std::size_t first, std::size_t removed,
+                                                                   const std::vector<std::string>& added)
+{
+    first = std::min(first, index_->LineCount());
+    removed = std::min(removed, index_->LineCount() - first);
+    steps_.push_back({first, added.size(), index_->IndexedLines(first, removed)});
+    rolledBack_ = false;
+    return index_->ReplaceLines(first, removed, added);
+}
+
+void DataListIndex::Transaction::Swap(Step& step)
+{
+    std::vector<std::string> replaced = index_->IndexedLines(step.first, step.count);
+    index_->ReplaceLines(step.first, step.count, step.lines);
+    step.count = step.lines.size();
+    step.lines = std::move(replaced);
+}
+
+void DataListIndex::Transaction::Rollback()
+{
+    if (rolledBack_)
+        return;
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+        Swap(*step);
+    rolledBack_ = true;
+}
+
+void DataListIndex::Transaction::Reapply()
+{
+    if (!rolledBack_)
+        return;
+    for (Step& step : steps_)
+        Swap(step);
+    rolledBack_ = false;
+}
+
+FrequencyTable DataListIndex::FrequencyTableCopy() const
+{
+    FrequencyTable table;
+    table.total = static_cast<long>(Count());
+    table.entries.reserve(GroupCount());
+    long cumulative = 0;
+    ForEachGroup([&](const std::string& text, long count) {
+        cumulative += count;
+        table.entries.push_back({text, count, cumulative});
+    });
+    return table;
+}
+
 std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::size_t count) const
 {
     std::vector<std::string> lines;
@@ -627,8 +676,8 @@ std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::siz
     return lines;
 }
 
-numeric::ComputationFaults DataListIndex::ComputeStatistics(int precision, char decimalSeparator,
-                                                            StatisticsTexts& out) const
+numeric::ComputationFaults DataListIndex::ComputeStatisticsFromIndex(int precision, char decimalSeparator,
+                                                                     StatisticsTexts& out) const
 {
     const std::size_t n = count_;
     const auto sum = [this] {
@@ -637,7 +686,7 @@ numeric::ComputationFaults DataListIndex::ComputeStatistics(int precision, char 
         return s;
     };
     if (n == 0)
-        return stats::ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
+        return ComputeStatisticsFromSortedValues(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
     // The first line in list order that holds the extreme value.
     const auto firstHolding = [this](double v) -> std::string_view {
         for (std::size_t i = 0; i < value_.size(); ++i)
@@ -645,8 +694,8 @@ numeric::ComputationFaults DataListIndex::ComputeStatistics(int precision, char 
                 return groups_[group_[i]].text;
         return {};
     };
-    return stats::ComputeStatistics(n, sum, sorted_.data(), firstHolding(sorted_.front()),
-                                    firstHolding(sorted_.back()), precision, decimalSeparator, out);
+    return ComputeStatisticsFromSortedValues(n, sum, sorted_.data(), firstHolding(sorted_.front()),
+                                             firstHolding(sorted_.back()), precision, decimalSeparator, out);
 }
 
 std::string DataListIndex::Cell(std::size_t row, int column) const

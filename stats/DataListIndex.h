@@ -5,7 +5,7 @@
 // It mirrors the validated lines of the list: per line its value (in list
 // order, for the sum and the extremes) and its frequency group; the values
 // sorted; the groups by text, hashed and kept in natural order. Every text
-// it gives is the one the from-scratch computations (ComputeStatistics,
+// it gives is the one the from-scratch computations (ComputeStatisticsFromEntries,
 // BuildFrequencyTable, SortDataList) give for the same lines.
 //
 // For the weights and scale pages it also keeps, per block of lines, the
@@ -18,6 +18,7 @@
 // values by binary search.
 #pragma once
 
+#include "stats/Frequency.h"
 #include "stats/Statistics.h"
 
 #include <cstdint>
@@ -50,19 +51,48 @@ public:
     // validated lines (as the validation leaves them).
     RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
 
+    // Replacements of lines that can be taken back: each ReplaceLines made
+    // through it records the lines as the computations saw them before
+    // (IndexedLines). Rollback takes them back, newest first, leaving every
+    // figure as it was before the first; Reapply makes them again.
+    class Transaction {
+    public:
+        RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
+        void Rollback();
+        void Reapply();
+
+    private:
+        friend class DataListIndex;
+        explicit Transaction(DataListIndex& index) : index_(&index) {}
+        // Replaces lines [first, first + count) by `lines`, keeping the
+        // ones it replaced: the same step then undoes itself.
+        struct Step {
+            std::size_t first = 0, count = 0;
+            std::vector<std::string> lines;
+        };
+        void Swap(Step& step);
+
+        DataListIndex* index_;
+        std::vector<Step> steps_;
+        bool rolledBack_ = false;
+    };
+    Transaction Begin() { return Transaction(*this); }
+
     // Lines [first, first + count) as far as the computations see them:
     // a valid line's trimmed text, the marker for any other line. Handing
     // them back to ReplaceLines restores the computations' state.
     std::vector<std::string> IndexedLines(std::size_t first, std::size_t count) const;
 
-    // The sixteen statistics of the valid data lines (as stats::ComputeStatistics).
-    [[nodiscard]] numeric::ComputationFaults ComputeStatistics(int precision, char decimalSeparator,
-                                                               StatisticsTexts& out) const;
+    // The sixteen statistics of the valid data lines (as ComputeStatisticsFromEntries).
+    [[nodiscard]] numeric::ComputationFaults ComputeStatisticsFromIndex(int precision, char decimalSeparator,
+                                                                        StatisticsTexts& out) const;
 
     // The frequency table: value rows 0 .. GroupCount() - 1, then Total.
     std::size_t GroupCount() const { return liveGroups_; }
     std::string Cell(std::size_t row, int column) const;
     std::string FrequencyReport() const;
+    // The same rows as a table of their own (without its report).
+    FrequencyTable FrequencyTableCopy() const;
     // Every value row's text and count, in order.
     template <typename F>
     void ForEachGroup(F visit) const

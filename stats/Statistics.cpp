@@ -102,8 +102,8 @@ double AddInListOrder(double start, const double* values, std::size_t count)
     return sum;
 }
 
-numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entries, int precision,
-                                             char decimalSeparator, StatisticsTexts& out)
+numeric::ComputationFaults ComputeStatisticsFromEntries(const std::vector<DataEntry>& entries, int precision,
+                                                        char decimalSeparator, StatisticsTexts& out)
 {
     const std::size_t n = entries.size();
     std::vector<double> a;
@@ -116,7 +116,7 @@ numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entri
         return s;
     };
     if (n == 0)
-        return ComputeStatistics(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
+        return ComputeStatisticsFromSortedValues(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
     // The first line holding an extreme value gives its text, as typed.
     const DataEntry* minimum = &entries.front();
     const DataEntry* maximum = &entries.front();
@@ -129,7 +129,8 @@ numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entri
     }
     std::vector<double> sorted = a;
     SortValues(sorted, true);
-    return ComputeStatistics(n, sum, sorted.data(), minimum->text, maximum->text, precision, decimalSeparator, out);
+    return ComputeStatisticsFromSortedValues(n, sum, sorted.data(), minimum->text, maximum->text, precision,
+                                             decimalSeparator, out);
 }
 
 namespace {
@@ -289,10 +290,10 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
 
 }  // namespace
 
-numeric::ComputationFaults ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum,
-                                             const double* sorted, std::string_view minimumText,
-                                             std::string_view maximumText, int precision, char decimalSeparator,
-                                             StatisticsTexts& out)
+numeric::ComputationFaults ComputeStatisticsFromSortedValues(std::size_t n, const std::function<double()>& listOrderSum,
+                                                             const double* sorted, std::string_view minimumText,
+                                                             std::string_view maximumText, int precision,
+                                                             char decimalSeparator, StatisticsTexts& out)
 {
     return numeric::RunChecked([&] {
         ComputeSteps(n, listOrderSum, sorted, minimumText, maximumText, precision, decimalSeparator, out);

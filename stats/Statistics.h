@@ -51,19 +51,22 @@ inline bool ValueBefore(double x, double y)
 // `out`. `precision` is the number of decimals
 // of the fixed outputs (0 to 8); `decimalSeparator` is used by the sum.
 // With no entries only the count is written.
-[[nodiscard]] numeric::ComputationFaults ComputeStatistics(const std::vector<DataEntry>& entries, int precision,
-                                                           char decimalSeparator, StatisticsTexts& out);
+[[nodiscard]] numeric::ComputationFaults ComputeStatisticsFromEntries(const std::vector<DataEntry>& entries,
+                                                                      int precision, char decimalSeparator,
+                                                                      StatisticsTexts& out);
 
 // The same computation from data already prepared: n values, their sum in
 // list order (computed and checked when the steps reach it, so that a fault
 // there leaves only the count on show), the values sorted by SortValues,
 // and the texts of the first lines holding the minimum and the maximum.
-[[nodiscard]] numeric::ComputationFaults ComputeStatistics(std::size_t n, const std::function<double()>& listOrderSum,
-                                                           const double* sorted, std::string_view minimumText,
-                                                           std::string_view maximumText, int precision,
-                                                           char decimalSeparator, StatisticsTexts& out);
+[[nodiscard]] numeric::ComputationFaults ComputeStatisticsFromSortedValues(std::size_t n,
+                                                                           const std::function<double()>& listOrderSum,
+                                                                           const double* sorted,
+                                                                           std::string_view minimumText,
+                                                                           std::string_view maximumText, int precision,
+                                                                           char decimalSeparator, StatisticsTexts& out);
 
-// The running sum of values in list order, as ComputeStatistics adds them
+// The running sum of values in list order, as the statistics add them
 // (extended intermediate, each partial sum rounded to a double); NaN
 // entries are skipped. Faults are left in the status flags.
 double AddInListOrder(double start, const double* values, std::size_t count);

@@ -70,8 +70,8 @@ void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vecto
                              int precision)
 {
     const auto entries = stats::ReadDataEntries(lines, kMarker);
-    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(precision, '.', t); });
+    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
+    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     EXPECT_EQ(live.error, full.error);
     ExpectSame(live.texts, full.texts);
 
@@ -151,9 +151,48 @@ TEST(DataListIndex, NegativeZeroAndZeroSortTheSameWhateverTheirOrder)
         index.ReplaceLines(0, 0, lines);
         ExpectSameAsFromScratch(index, lines, 3);
         stats::StatisticsTexts t;
-        EXPECT_FALSE(index.ComputeStatistics(3, '.', t).Failed());
+        EXPECT_FALSE(index.ComputeStatisticsFromIndex(3, '.', t).Failed());
         EXPECT_EQ(t.median, "0");
     }
+}
+
+// Everything a reader of the index sees.
+std::vector<std::string> Seen(const stats::DataListIndex& index)
+{
+    stats::StatisticsTexts t;
+    const bool failed = index.ComputeStatisticsFromIndex(3, '.', t).Failed();
+    std::vector<std::string> seen = index.IndexedLines(0, index.LineCount());
+    seen.insert(seen.end(), {index.FrequencyReport(), t.sum, t.mean, t.median, t.kurtosis, failed ? "failed" : "",
+                             std::to_string(index.Count()), std::to_string(index.ValueMoments().n)});
+    if (const auto sorted = index.SortedLines(true))
+        seen.insert(seen.end(), sorted->begin(), sorted->end());
+    return seen;
+}
+
+TEST(DataListIndex, TransactionRollsBackToTheIndexBeforeAndReappliesAfter)
+{
+    std::mt19937 rng(11);
+    stats::DataListIndex index(kMarker);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back(RandomLine(rng, i % 2));
+    index.ReplaceLines(0, 0, lines);
+    const auto before = Seen(index);
+
+    auto tx = index.Begin();
+    tx.ReplaceLines(10, 5, {"1", "* x", "-0"});
+    tx.ReplaceLines(0, 2000, {"4"});
+    tx.ReplaceLines(900, 0, {"1" + std::string(400, '0'), "2.5"});
+    tx.ReplaceLines(index.LineCount(), 3, {"7"});  // beyond the end: appended
+    const auto after = Seen(index);
+    ASSERT_NE(after, before);
+
+    tx.Rollback();
+    EXPECT_EQ(Seen(index), before);
+    tx.Reapply();
+    EXPECT_EQ(Seen(index), after);
+    tx.Rollback();
+    EXPECT_EQ(Seen(index), before);
 }
 
 TEST(DataListIndex, RowChangesNameTheRowsThatCameAndWent)
@@ -214,8 +253,8 @@ TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
         lines[at] = fresh;
         const auto entries = stats::ReadDataEntries(lines, kMarker);
         const Outcome full =
-            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatistics(entries, 3, '.', t); });
-        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatistics(3, '.', t); });
+            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, 3, '.', t); });
+        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(3, '.', t); });
         ASSERT_EQ(live.error, full.error) << step;
         faults += full.error.empty() ? 0 : 1;
         ASSERT_EQ(live.texts.sum, full.texts.sum) << step;

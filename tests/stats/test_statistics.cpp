@@ -27,7 +27,7 @@ StatisticsTexts Compute(const std::vector<std::string>& texts, int precision = 3
 {
     numeric::InitFloatingPoint();
     StatisticsTexts out;
-    EXPECT_FALSE(stats::ComputeStatistics(Entries(texts), precision, '.', out).Failed());
+    EXPECT_FALSE(stats::ComputeStatisticsFromEntries(Entries(texts), precision, '.', out).Failed());
     return out;
 }
 
@@ -134,7 +134,7 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     numeric::InitFloatingPoint();
     StatisticsTexts out;
     // Deviations near 1e100: their fourth powers leave the double range.
-    EXPECT_EQ(stats::ComputeStatistics(Entries({"1" + std::string(100, '0'), "0"}), 3, '.', out).fault,
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1" + std::string(100, '0'), "0"}), 3, '.', out).fault,
               numeric::kOverflowMessage);
     EXPECT_EQ(out.numberOfItems, "2");
     EXPECT_EQ(out.mode, "None");
@@ -143,7 +143,7 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     EXPECT_EQ(out.kurtosisStdErr, "");
 
     StatisticsTexts sum;
-    EXPECT_EQ(stats::ComputeStatistics(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}), 3,
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}), 3,
                                        '.', sum)
                   .fault,
               numeric::kOverflowMessage);
@@ -155,10 +155,10 @@ TEST(Statistics, ValueBeyondTheDoubleRangeIsAnOverflow)
     numeric::InitFloatingPoint();
     StatisticsTexts out;
     const std::string huge = "1" + std::string(5000, '0');
-    EXPECT_EQ(stats::ComputeStatistics(Entries({"1", huge, "2"}), 3, '.', out).fault, numeric::kOverflowMessage);
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1", huge, "2"}), 3, '.', out).fault, numeric::kOverflowMessage);
     EXPECT_EQ(out.numberOfItems, "3");
     EXPECT_EQ(out.sum, "");
-    EXPECT_EQ(stats::ComputeStatistics(Entries({huge, "-" + huge}), 3, '.', out).fault,
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({huge, "-" + huge}), 3, '.', out).fault,
               numeric::kInvalidOperationMessage);
 }
 
@@ -166,7 +166,7 @@ TEST(Statistics, SumUsesTheGivenSeparator)
 {
     numeric::InitFloatingPoint();
     StatisticsTexts out;
-    EXPECT_FALSE(stats::ComputeStatistics(Entries({"1.25", "1"}), 3, ',', out).Failed());
+    EXPECT_FALSE(stats::ComputeStatisticsFromEntries(Entries({"1.25", "1"}), 3, ',', out).Failed());
     EXPECT_EQ(out.sum, "2,25");
     EXPECT_EQ(out.mean, "1.125");
 }

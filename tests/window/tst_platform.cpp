@@ -29,12 +29,20 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         auto w = harness::OpenWindow();
-        bool after = false;
-        platform::Guarded([&] {
-            throw std::runtime_error(message.toStdString());
-            after = true;
-        });
-        QVERIFY(!after);
+        // The handler runs up to its error, and the error goes no further
+        // than the guard: the caller (the event loop) goes on.
+        bool ran = false;
+        bool escaped = false;
+        try {
+            platform::Guarded([&] {
+                ran = true;
+                throw std::runtime_error(message.toStdString());
+            });
+        } catch (...) {
+            escaped = true;
+        }
+        QVERIFY(ran);
+        QVERIFY(!escaped);
         const auto boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].caption, QStringLiteral("Pelmora Quick Significance Test"));

@@ -1,22 +1,36 @@
-// The data list worked through line by line must show exactly what a
-// recompute of the whole list shows: two windows, one of them forced to
-// recompute everything on every change, get the same random user actions
-// (typing, deleting, pasting, marking, unmarking, sorting, precision) and
-// must agree after each one in every output, the grid, both clipboard
-// reports, the message boxes and the list's text.
+// The data list worked through line by line must show exactly what the
+// from-scratch functions of the list text give: the window and a reference
+// get the same random user actions (typing, deleting, pasting, marking,
+// unmarking, sorting, precision) and must agree after each one in every
+// output, the grid, both clipboard reports, the message boxes and the
+// list's text. The reference is a bare text box that gets the same keys and,
+// after each change, its whole text validated at once; its outputs are the
+// pure computations of that text.
 #include "Harness.h"
+
+#include "app/ListText.h"
+#include "app/Platform.h"
+#include "numeric/Numeric.h"
+#include "stats/DataList.h"
+#include "stats/Frequency.h"
+#include "stats/ListSync.h"
+#include "stats/Sorting.h"
+#include "stats/Statistics.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
+#include <optional>
 #include <random>
 
 using harness::TextOf;
@@ -27,6 +41,18 @@ const QStringList kFields = {"editSum", "editNumberOfItems", "editNumberOfValues
                              "editStandardDeviation", "editStandardError", "edit1stQuartile", "editMedian",
                              "edit3rdQuartile", "editMinimum", "editMaximum", "editMode", "editSkewness",
                              "editSkewnessStdErr", "editKurtosis", "editKurtosisStdErr"};
+// The captions of kFields, in the order of the statistics report.
+const QStringList kCaptions = {"LblSum", "LblNoOfItems", "LblNoOfDistinctValues", "LblMean", "LblStdDev",
+                               "LblStdErr", "Lbl1stQuartile", "LblMedian", "Lbl3rdQuartile", "LblMinimum",
+                               "LblMaximum", "LblMode", "LblSkewness", "LblSkewnessStdErr", "LblKurtosis",
+                               "LblKurtosisStdErr"};
+using Texts = stats::StatisticsTexts;
+std::string Texts::* const kTexts[] = {&Texts::sum, &Texts::numberOfItems, &Texts::numberOfValues, &Texts::mean,
+                                       &Texts::standardDeviation, &Texts::standardError, &Texts::firstQuartile,
+                                       &Texts::median, &Texts::thirdQuartile, &Texts::minimum, &Texts::maximum,
+                                       &Texts::mode, &Texts::skewness, &Texts::skewnessStdErr, &Texts::kurtosis,
+                                       &Texts::kurtosisStdErr};
+const std::string kMarker = "* ";
 
 QPlainTextEdit* Memo(QWidget* w) { return harness::Find<QPlainTextEdit>(w, "Memo1"); }
 
@@ -59,6 +85,169 @@ QStringList Outputs(QWidget* w)
     out << "frequency report:" + QApplication::clipboard()->text();
     return out;
 }
+
+// The statistics tab as the from-scratch functions of the list text make
+// it. Its boxes go through the same platform calls as the window's, so the
+// harness records them alike.
+class Reference {
+public:
+    Reference()
+    {
+        memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo.resize(215, 442);
+        memo.show();
+        QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [this] { platform::Guarded([this] { Change(); }); });
+    }
+
+    QPlainTextEdit memo;
+
+    void Sort()
+    {
+        if (!sortEnabled)
+            return;
+        sorting = true;
+        platform::Guarded([this] {
+            const auto sorted = stats::SortDataList(Lines(), kMarker, ascending);
+            if (!sorted) {
+                platform::ShowMessage(QStringLiteral("No values appear in the data set."));
+                return;
+            }
+            QTextCursor cursor(memo.document());
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(ListText(stats::JoinLines(*sorted, false)));
+        });
+        sorting = false;
+        ascending = !ascending;
+    }
+
+    void SetPrecision(int p)
+    {
+        if (p == precision)
+            return;
+        precision = p;
+        platform::Guarded([this] { Show(Compute()); });
+    }
+
+    void TakeText(const QString& text)
+    {
+        QTextCursor cursor(memo.document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+    }
+
+    QStringList Outputs(QWidget* window) const
+    {
+        QStringList out;
+        out << "memo:" + memo.toPlainText();
+        for (qsizetype i = 0; i < kFields.size(); ++i)
+            out << kFields[i] + ":" + fields[i];
+        out << QString("sort:%1 copy:%2").arg(sortEnabled).arg(copyEnabled);
+        const int rows = table ? static_cast<int>(table->RowCount()) : 1;
+        out << QString("rows:%1 header rows:%2").arg(rows).arg(rows);
+        for (const char* header : {" Value", " Frequency", " Percent", " Cumulative Percent"})
+            out << (table ? QString::fromLatin1(header) : QString());
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (int c = 0; c < 4; ++c)
+                row << (table ? QString::fromStdString(table->Cell(static_cast<std::size_t>(r), c)) : QString());
+            out << row.join('|');
+        }
+        if (copyEnabled) {
+            std::vector<std::pair<std::string, std::string>> report;
+            for (qsizetype i = 0; i < kFields.size(); ++i)
+                report.emplace_back(harness::Find<QLabel>(window, kCaptions[i])->text().toStdString(),
+                                    fields[i].toStdString());
+            out << "statistics report:" + QString::fromStdString(stats::BuildStatisticsReport(report));
+        }
+        out << "frequency report:" + frequencyReport;
+        return out;
+    }
+
+private:
+    struct Computed {
+        std::vector<stats::DataEntry> entries;
+        Texts texts;
+        numeric::ComputationFaults faults;
+    };
+
+    std::vector<std::string> Lines() const { return stats::SplitLines(ListBytes(memo.toPlainText())); }
+
+    Computed Compute() const
+    {
+        Computed c;
+        c.entries = stats::ReadDataEntries(Lines(), kMarker);
+        c.faults = stats::ComputeStatisticsFromEntries(c.entries, precision, numeric::LocaleDecimalSeparator(), c.texts);
+        return c;
+    }
+
+    // As the window writes computed statistics.
+    void Show(const Computed& c)
+    {
+        platform::ShowMathErrors(c.faults);
+        const std::size_t n = c.entries.size();
+        fields[1] = QString::number(n);
+        sortEnabled = n > 1;
+        if (n > 0) {
+            for (qsizetype i = 0; i < kFields.size(); ++i)
+                fields[i] = QString::fromStdString(c.texts.*kTexts[i]);
+            copyEnabled = !c.faults.Failed();
+        }
+        platform::EndOnFault(c.faults);
+    }
+
+    void Change()
+    {
+        if (updating)
+            return;
+        const QString before = memo.toPlainText();
+        std::string text = ListBytes(before);
+        const bool marked = stats::ValidateListText(text, kMarker);
+        updating = true;
+        QTextCursor cursor(memo.document());
+        cursor.joinPreviousEditBlock();
+        RewriteSpan(memo.document(), 0, static_cast<int>(before.size()), before, ListText(text));
+        cursor.endEditBlock();
+        updating = false;
+
+        for (QString& field : fields)
+            field.clear();
+        copyEnabled = false;
+        const Computed c = Compute();
+        if (marked)
+            platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
+                                                 "These values have been marked and are being ignored during "
+                                                 "computation."));
+        if (c.faults.Failed()) {
+            // The grid keeps the list before the change; after a sort, which
+            // the window's index learns without a record, the sorted list.
+            if (sorting && gridFollows)
+                ShowTable(c);
+            gridFollows = false;
+        } else {
+            ShowTable(c);
+            gridFollows = true;
+        }
+        Show(c);
+    }
+
+    void ShowTable(const Computed& c)
+    {
+        table = stats::BuildFrequencyTable(c.entries);
+        frequencyReport = QString::fromStdString(table->report);
+    }
+
+    bool updating = false;
+    bool sorting = false;
+    bool ascending = true;
+    int precision = 3;
+    QString fields[16];
+    bool sortEnabled = false;
+    bool copyEnabled = false;
+    // The table on show, and whether it follows the list as it changes.
+    std::optional<stats::FrequencyTable> table;
+    bool gridFollows = false;
+    QString frequencyReport;
+};
 
 QString RandomLines(std::mt19937& rng, int count)
 {
@@ -97,19 +286,17 @@ class IncrementalTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomActionsAgreeWithAFullRecompute_data()
+    void randomActionsAgreeWithTheWholeListComputations_data()
     {
         QTest::addColumn<unsigned>("seed");
         for (unsigned seed : {1u, 2u, 3u, 4u})
             QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
     }
-    void randomActionsAgreeWithAFullRecompute()
+    void randomActionsAgreeWithTheWholeListComputations()
     {
         QFETCH(unsigned, seed);
         auto live = harness::OpenWindow();
-        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
-        auto full = harness::OpenWindow();
-        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
+        Reference reference;
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> pick(0, 99);
 
@@ -132,8 +319,8 @@ private slots:
 
             QList<QStringList> boxes;
             QString action;
-            for (QWidget* w : {static_cast<QWidget*>(live.get()), static_cast<QWidget*>(full.get())}) {
-                QPlainTextEdit* memo = Memo(w);
+            for (QPlainTextEdit* memo : {Memo(live.get()), &reference.memo}) {
+                const bool isLive = memo != &reference.memo;
                 harness::Reveal(memo);
                 if (what < 25) {
                     action = "type " + typed;
@@ -164,25 +351,29 @@ private slots:
                     }
                 } else if (what < 88) {
                     action = "sort";
-                    auto* sort = harness::Find<QPushButton>(w, "btnSort");
-                    if (sort->isEnabled())
+                    auto* sort = harness::Find<QPushButton>(live.get(), "btnSort");
+                    if (!isLive)
+                        reference.Sort();
+                    else if (sort->isEnabled())
                         sort->click();
                 } else if (what < 92) {
                     action = "precision";
-                    harness::Find<QComboBox>(w, "PrecisionComboBox")->setCurrentIndex(precision);
+                    if (isLive)
+                        harness::Find<QComboBox>(live.get(), "PrecisionComboBox")->setCurrentIndex(precision);
+                    else
+                        reference.SetPrecision(precision);
                 } else if (what < 96) {
                     action = "select all, delete";
                     memo->selectAll();
                     QTest::keyClick(memo, Qt::Key_Delete);
                 } else {
                     action = "undo";
-                    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-                    if (w == full.get()) {
-                        // Undo steps differ with the way each rewrote the
-                        // list: the full window takes the live one's text.
-                        memo->selectAll();
-                        QApplication::clipboard()->setText(TextOf(Memo(live.get())));
-                        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+                    if (isLive) {
+                        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+                    } else {
+                        // The reference keeps no undo steps of the window's
+                        // kind: it takes the window's text.
+                        reference.TakeText(TextOf(Memo(live.get())));
                     }
                 }
                 QStringList texts;
@@ -190,11 +381,11 @@ private slots:
                     texts << box.caption + ":" + box.text;
                 boxes << texts;
             }
-            const QStringList a = Outputs(live.get()), b = Outputs(full.get());
+            const QStringList a = Outputs(live.get()), b = reference.Outputs(live.get());
             if (a != b || (boxes[0] != boxes[1] && !action.startsWith("undo"))) {
                 for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
                     if (a.value(i) != b.value(i)) {
-                        qWarning("step %d (%s): first difference at %lld:\n  live: %s\n  full: %s", step,
+                        qWarning("step %d (%s): first difference at %lld:\n  window:    %s\n  reference: %s", step,
                                  qPrintable(action), static_cast<long long>(i), qPrintable(a.value(i)),
                                  qPrintable(b.value(i)));
                         break;
@@ -210,23 +401,21 @@ private slots:
     void longListSortsAgree()
     {
         auto live = harness::OpenWindow();
-        qputenv("PQT_STATS_FULL_RECOMPUTE", "1");
-        auto full = harness::OpenWindow();
-        qunsetenv("PQT_STATS_FULL_RECOMPUTE");
+        Reference reference;
         std::mt19937 rng(5);
         QStringList lines;
         for (int i = 0; i < 101000; ++i)
             lines << (i % 1000 == 7 ? QStringLiteral("n/a") : QString::number(rng() % 1000 / 10.0));
         const QString text = lines.join('\n');
-        for (QWidget* w : {static_cast<QWidget*>(live.get()), static_cast<QWidget*>(full.get())}) {
-            harness::Paste(Memo(w), text);
+        for (QPlainTextEdit* memo : {Memo(live.get()), &reference.memo}) {
+            harness::Paste(memo, text);
             QCOMPARE(harness::TakeBoxes().size(), 1);
         }
-        QCOMPARE(Outputs(live.get()), Outputs(full.get()));
+        QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
         for (int click = 0; click < 2; ++click) {
-            for (QWidget* w : {static_cast<QWidget*>(live.get()), static_cast<QWidget*>(full.get())})
-                harness::Click(harness::Find<QPushButton>(w, "btnSort"));
-            QCOMPARE(Outputs(live.get()), Outputs(full.get()));
+            harness::Click(harness::Find<QPushButton>(live.get(), "btnSort"));
+            reference.Sort();
+            QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
             QCOMPARE(Memo(live.get())->document()->blockCount(), 100899);
         }
         QVERIFY(harness::TakeBoxes().isEmpty());
