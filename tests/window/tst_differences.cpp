@@ -395,37 +395,6 @@ private slots:
         }
         QCOMPARE(seen, order);
     }
-
-    // Not a check: with PQT_SCREENSHOTS=dir, writes each page as a PNG.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("PQT_SCREENSHOTS");
-        if (dir.isEmpty())
-            QSKIP("PQT_SCREENSHOTS not set");
-        auto w = OpenWindow({"2"});
-        // The significance tab's tab control, in the README's file names.
-        const QList<std::tuple<const char*, const char*, Pairs>> pages{
-            {"TabSheet16", "difference-needed", {{"EditP1DN", "50"}, {"EditN1DN", "100"}, {"EditN2DN", "100"}, {"EditTargetP2DN", "40"},
-                            {"EditS1DN", "15"}, {"EditN1MeanDN", "100"}, {"EditS2DN", "20"}, {"EditN2MeanDN", "80"},
-                            {"EditTargetDiffDN", "5"}}},
-            {"TabSheet17", "subgroup-vs-total", {{"EditPSubSG", "50"}, {"EditPTotSG", "40"}, {"EditNSubSG", "100"}, {"EditNTotSG", "300"},
-                            {"EditMeanSubSG", "3.9"}, {"EditMeanTotSG", "3.6"}, {"EditSDSubSG", "0.8"},
-                            {"EditSDTotSG", "0.9"}, {"EditNSubMeanSG", "120"}, {"EditNTotMeanSG", "500"}}},
-            {"TabSheet18", "margin-of-a-difference", {{"EditP1MD", "45"}, {"EditN1MD", "400"}, {"EditP2MD", "38"}, {"EditN2MD", "500"}}},
-            {"TabSheet19", "interval-of-a-percentage", {{"EditNIP", "25"}, {"EditCountIP", "0"}}},
-            {"TabSheet4", "difference-needed-line", {{"EditP1F2", "50"}, {"EditP2F2", "40"}, {"EditN1F2", "100"}, {"EditN2F2", "100"}}},
-        };
-        for (const auto& [sheet, file, typed] : pages) {
-            for (const auto& [name, text] : typed)
-                harness::Type(Get<QLineEdit>(w.get(), name), text);
-            harness::Reveal(Get<QWidget>(w.get(), sheet));
-            QApplication::processEvents();
-            // 256 colours, undithered: small files, sharp text.
-            const QImage image = Get<QWidget>(w.get(), "PageControl1")->grab().toImage().convertToFormat(
-                QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-            QVERIFY(image.save(QDir(dir).filePath(QString(file) + ".png"), "PNG", 0));
-        }
-    }
 };
 
 QTEST_MAIN(DifferencesWindowTest)

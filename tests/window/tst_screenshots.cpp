@@ -92,7 +92,18 @@ private slots:
                                       {"Editx1F7", "6.1"}, {"Edits1F7", "1.4"}, {"Editx2F7", "6.5"},
                                       {"Edits2F7", "1.3"}, {"EditrF7", "0.6"}, {"EditnF7", "120"},
                                       {"EditConfidenceInterval1", "3"}, {"EditPopulation1", "20000"},
-                                      {"EditSampleSize2", "800"}, {"EditPopulation2", "20000"}})
+                                      {"EditSampleSize2", "800"}, {"EditPopulation2", "20000"},
+                                      {"EditDeff1", "1.5"}, {"EditIncidence1", "20"}, {"EditResponseRate1", "10"},
+                                      {"EditP1DN", "50"}, {"EditN1DN", "100"}, {"EditN2DN", "100"},
+                                      {"EditTargetP2DN", "40"}, {"EditS1DN", "15"}, {"EditN1MeanDN", "100"},
+                                      {"EditS2DN", "20"}, {"EditN2MeanDN", "80"}, {"EditTargetDiffDN", "5"},
+                                      {"EditPSubSG", "50"}, {"EditNSubSG", "100"}, {"EditPTotSG", "40"},
+                                      {"EditNTotSG", "300"}, {"EditMeanSubSG", "3.9"}, {"EditSDSubSG", "0.8"},
+                                      {"EditNSubMeanSG", "120"}, {"EditMeanTotSG", "3.6"}, {"EditSDTotSG", "0.9"},
+                                      {"EditNTotMeanSG", "500"}, {"EditP1MD", "45"}, {"EditN1MD", "400"},
+                                      {"EditP2MD", "38"}, {"EditN2MD", "500"}, {"EditNIP", "50"},
+                                      {"EditCountIP", "3"}, {"EditTopSc", "9-10"}, {"EditBottomSc", "5-6"},
+                                      {"EditWaveTopSc", "30"}, {"EditWaveBottomSc", "25"}, {"EditWaveNSc", "200"}})
                 Fill(window, name, QString::fromLatin1(text));
             harness::Click(FIND(QRadioButton, window, "Rb95"));
             harness::Click(FIND(QRadioButton, window, "Rb95_2"));
@@ -108,6 +119,9 @@ private slots:
                 {"averages-independent", "TabSheet7"}, {"averages-theoretical", "TabSheet8"},
                 {"averages-matched", "TabSheet9"},     {"sample-size-needed", "TabSheet13"},
                 {"margin-of-error", "TabSheet14"},     {"calculator", "Panel1"},
+                {"weights", "TabSheet20"},             {"scale", "TabSheet21"},
+                {"difference-needed", "TabSheet16"},   {"subgroup-vs-total", "TabSheet17"},
+                {"margin-of-a-difference", "TabSheet18"}, {"interval-of-a-percentage", "TabSheet19"},
             };
             for (const auto& [file, page] : pages) {
                 harness::Reveal(harness::Find<QWidget>(window, page));
