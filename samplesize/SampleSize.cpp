@@ -136,6 +136,10 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
     // + 0.0 shows a percentage of "-0" as 0.00 rather than -0.00.
     const double percent = Stored(static_cast<long double>(d) * 100.0L) + 0.0;
     numeric::CheckFloatingPoint();
+    // An input too long for a double reads as infinite without a fault of
+    // its own; the margin it gives is the overflow.
+    if (std::isinf(percent))
+        throw numeric::FloatingPointError(numeric::kOverflowMessage);
     return numeric::Format("%.2f", percent);
 }
 

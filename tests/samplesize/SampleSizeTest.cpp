@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleSizeFaults, testing::Values(
     FaultCase{"HugeZOverflowsThePercentage",
               [] { return ComputeResultingConfidenceInterval("400", "", "50", "-1.7e308"); },
               numeric::kOverflowMessage},
+    FaultCase{"InfiniteZOverflows", [] { return ComputeResultingConfidenceInterval("400", "", "50", "4E9994"); },
+              numeric::kOverflowMessage},
     FaultCase{"TinySampleOverflows", [] { return ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)); },
               numeric::kOverflowMessage}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
