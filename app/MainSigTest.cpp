@@ -2,7 +2,7 @@
 #include "app/Main.h"
 
 #include "app/Platform.h"
-#include "sigtest/SigTest.h"
+#include "significance/Significance.h"
 #include "ui_Main.h"
 
 #include <QLineEdit>
@@ -17,7 +17,7 @@ using Field = QLineEdit* Form::*;
 
 struct TDuzurIzevoForm::SignificanceTestPage {
     void (TDuzurIzevoForm::*handler)();
-    sigtest::TestOutcome (*compute)(std::span<const std::string> inputs);
+    significance::TestOutcome (*compute)(std::span<const std::string> inputs);
     std::vector<Field> inputs;   // in reading order
     std::vector<Field> outputs;  // in emptying and writing order
 };
@@ -28,26 +28,26 @@ struct TDuzurIzevoForm::SignificanceTestPage {
     &Form::EditOneTailSig##page, &Form::EditOneTailConf##page
 
 const TDuzurIzevoForm::SignificanceTestPage TDuzurIzevoForm::SignificanceTestPages[7] = {
-    {&TDuzurIzevoForm::AnyF1InputChange, sigtest::ComputeTwoCategoriesTest,
+    {&TDuzurIzevoForm::AnyF1InputChange, significance::ComputeTwoCategoriesTest,
      {&Form::EditP1F1, &Form::EditP2F1, &Form::EditNF1},
      {PQT_RESULTS(F1)}},
-    {&TDuzurIzevoForm::AnyF2InputChange, sigtest::ComputeTwoIndependentPercentagesTest,
+    {&TDuzurIzevoForm::AnyF2InputChange, significance::ComputeTwoIndependentPercentagesTest,
      {&Form::EditP1F2, &Form::EditP2F2, &Form::EditN1F2, &Form::EditN2F2},
      {PQT_RESULTS(F2)}},
-    {&TDuzurIzevoForm::AnyF3InputChange, sigtest::ComputeProportionVsTheoreticalTest,
+    {&TDuzurIzevoForm::AnyF3InputChange, significance::ComputeProportionVsTheoreticalTest,
      {&Form::EditObservedpF3, &Form::EditTheoreticalPF3, &Form::EditNF3},
      {PQT_RESULTS(F3)}},
-    {&TDuzurIzevoForm::AnyF4InputChange, sigtest::ComputeTwoMatchedPercentagesTest,
+    {&TDuzurIzevoForm::AnyF4InputChange, significance::ComputeTwoMatchedPercentagesTest,
      {&Form::EditSample_11, &Form::EditSample_10, &Form::EditSample_01, &Form::EditSample_00},
      {&Form::Editp1F4, &Form::Editp2F4, &Form::EditNF4, &Form::EditCorrelationF4, PQT_RESULTS(F4)}},
-    {&TDuzurIzevoForm::AnyF5InputChange, sigtest::ComputeTwoIndependentAveragesTest,
+    {&TDuzurIzevoForm::AnyF5InputChange, significance::ComputeTwoIndependentAveragesTest,
      {&Form::EditMean1F5, &Form::EditStdDev1F5, &Form::EditN1F5, &Form::EditMean2F5, &Form::EditStdDev2F5,
       &Form::EditN2F5},
      {PQT_RESULTS(F5)}},
-    {&TDuzurIzevoForm::AnyF6InputChange, sigtest::ComputeAverageVsTheoreticalTest,
+    {&TDuzurIzevoForm::AnyF6InputChange, significance::ComputeAverageVsTheoreticalTest,
      {&Form::EditXF6, &Form::EditMF6, &Form::EditSF6, &Form::EditNF6},
      {PQT_RESULTS(F6)}},
-    {&TDuzurIzevoForm::AnyF7InputChange, sigtest::ComputeTwoMatchedAveragesTest,
+    {&TDuzurIzevoForm::AnyF7InputChange, significance::ComputeTwoMatchedAveragesTest,
      {&Form::Editx1F7, &Form::Edits1F7, &Form::Editx2F7, &Form::Edits2F7, &Form::EditrF7, &Form::EditnF7},
      {PQT_RESULTS(F7)}},
 };
@@ -76,7 +76,7 @@ void TDuzurIzevoForm::ComputeSignificanceTestPage(const SignificanceTestPage& pa
     inputs.reserve(page.inputs.size());
     for (Field input : page.inputs)
         inputs.push_back((ui.get()->*input)->text().toStdString());
-    const sigtest::TestOutcome outcome = page.compute(inputs);
+    const significance::TestOutcome outcome = page.compute(inputs);
     if (!outcome.message.empty())
         platform::ShowMessage(QString::fromStdString(outcome.message));
     if (outcome.texts.size() != page.outputs.size())

@@ -172,7 +172,7 @@ void BM_NaturalOrderLongRun(benchmark::State& state)
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const std::string a = std::string(n, '7') + "a", b = std::string(n, '7') + "b";
     for (auto _ : state)
-        benchmark::DoNotOptimize(stats::CompareNaturalOrder(a.c_str(), b.c_str(), false));
+        benchmark::DoNotOptimize(stats::CompareNaturalOrder(a.c_str(), b.c_str()));
     state.SetComplexityN(state.range(0));
 }
 

@@ -1,16 +1,11 @@
 #include "differences/Differences.h"
 
 #include "numeric/FloatingPoint.h"
+#include "numeric/Intervals.h"
 #include "numeric/Numeric.h"
 
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/policies/policy.hpp>
-#include <boost/math/special_functions/beta.hpp>
-
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -19,54 +14,11 @@
 namespace differences {
 namespace {
 
-// Boost reports an impossible argument or result as NaN (or infinity)
-// instead of throwing; the output that needs it stays empty.
-using namespace boost::math::policies;
-using QuietPolicy = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                           underflow_error<ignore_error>, denorm_error<ignore_error>,
-                           evaluation_error<ignore_error>, rounding_error<ignore_error>,
-                           indeterminate_result_error<ignore_error>>;
-using Normal = boost::math::normal_distribution<double, QuietPolicy>;
+using numeric::NormalCdf;
+using numeric::NormalQuantile;
+using numeric::NormalUpperQuantile;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A Boost routine raises flags of its own on its way to a correct result
-// (an underflow in a series, an overflow it recovers from); they are not
-// this computation's faults, so the caller's flags are put back after it.
-template <typename Call>
-double FromBoost(Call call)
-{
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
-    double value = kNaN;
-    try {
-        value = call();
-    } catch (const std::exception&) {
-        value = kNaN;
-    }
-    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
-    return value;
-}
-
-double NormalCdf(double x)
-{
-    return FromBoost([x] { return boost::math::cdf(Normal(), x); });
-}
-
-double NormalQuantile(double probability)
-{
-    return FromBoost([probability] { return boost::math::quantile(Normal(), probability); });
-}
-
-double NormalUpperQuantile(double tail)
-{
-    return FromBoost([tail] { return boost::math::quantile(boost::math::complement(Normal(), tail)); });
-}
-
-double InverseBeta(double a, double b, double probability)
-{
-    return FromBoost([=] { return boost::math::ibeta_inv(a, b, probability, QuietPolicy()); });
-}
 
 // The critical z of a confidence level, two- or one-tailed; NaN for a level
 // that is not offered.
@@ -121,10 +73,7 @@ void RequireFinite(double value)
 std::string Fixed(double value, int decimals)
 {
     RequireFinite(value);
-    std::string text = numeric::Format("%.*f", decimals, value);
-    if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    return numeric::FormatFixed(value, decimals);
 }
 
 double Scale(int decimals) { return std::pow(10.0, decimals); }
@@ -525,20 +474,16 @@ PageResult ComputeIntervalOfPercentage(std::span<const std::string> inputs, cons
         const double ne = *n / *deff;
         const double xe = *p * ne;
         const double pq = *p * (1 - *p);
-        const double zz = z * z;
         numeric::CheckFloatingPoint();
 
-        // Wilson: the interval of the score test, inverted.
-        const double shrink = 1 + zz / ne;
-        const double centre = (*p + zz / (2 * ne)) / shrink;
-        const double half = z / shrink * std::sqrt(pq / ne + zz / (4 * ne * ne));
-        const double wilsonLo = *p == 0 ? 0 : centre - half;
-        const double wilsonHi = *p == 1 ? 1 : centre + half;
+        const numeric::WilsonInterval<double> wilson = numeric::Wilson(*p, ne, z);
+        const double wilsonLo = *p == 0 ? 0 : wilson.centre - wilson.half;
+        const double wilsonHi = *p == 1 ? 1 : wilson.centre + wilson.half;
 
         // Clopper-Pearson: the beta quantiles of the exact binomial
         // interval, with the effective count allowed to be fractional.
-        const double cpLo = *p == 0 ? 0 : InverseBeta(xe, ne - xe + 1, alpha / 2);
-        const double cpHi = *p == 1 ? 1 : InverseBeta(xe + 1, ne - xe, 1 - alpha / 2);
+        const double cpLo = *p == 0 ? 0 : numeric::InverseBeta(xe, ne - xe + 1, alpha / 2);
+        const double cpHi = *p == 1 ? 1 : numeric::InverseBeta(xe + 1, ne - xe, 1 - alpha / 2);
 
         const double waldHalf = z * std::sqrt(pq / ne);
         numeric::CheckFloatingPoint();

@@ -23,7 +23,7 @@ namespace {
 
 // The rule as first written: after a tied digit run it steps one character
 // and compares the rest of the run again (quadratic, the same answers).
-int StepByStep(const char* a, const char* b, bool ignoreCase)
+int StepByStep(const char* a, const char* b)
 {
     using namespace stats::natural;
     const CText x{a}, y{b};
@@ -42,10 +42,6 @@ int StepByStep(const char* a, const char* b, bool ignoreCase)
         }
         if (ca == 0 && cb == 0)
             return 0;
-        if (ignoreCase) {
-            ca = Upper(ca);
-            cb = Upper(cb);
-        }
         if (ca < cb)
             return -1;
         if (ca > cb)
@@ -65,10 +61,10 @@ struct CountingText {
     }
 };
 
-int Counted(const std::string& a, const std::string& b, bool ignoreCase)
+int Counted(const std::string& a, const std::string& b)
 {
     std::size_t reads = 0;
-    const int r = stats::natural::Compare(CountingText{&a, &reads}, CountingText{&b, &reads}, ignoreCase);
+    const int r = stats::natural::Compare(CountingText{&a, &reads}, CountingText{&b, &reads});
     // Up to its first zero character, as the C string it is compared as.
     const std::size_t la = a.find('\0') == std::string::npos ? a.size() : a.find('\0');
     const std::size_t lb = b.find('\0') == std::string::npos ? b.size() : b.find('\0');
@@ -88,13 +84,13 @@ std::string WithoutBlanks(const std::string& s)
     return out;
 }
 
-int Cmp(const std::string& a, const std::string& b, bool ignoreCase)
+int Cmp(const std::string& a, const std::string& b)
 {
-    const int r = stats::CompareNaturalOrder(a.c_str(), b.c_str(), ignoreCase);
+    const int r = stats::CompareNaturalOrder(a.c_str(), b.c_str());
     FUZZ_CHECK(r == -1 || r == 0 || r == 1);
-    FUZZ_CHECK(Counted(a, b, ignoreCase) == r);
+    FUZZ_CHECK(Counted(a, b) == r);
     if (a.size() + b.size() <= 512)
-        FUZZ_CHECK(StepByStep(a.c_str(), b.c_str(), ignoreCase) == r);
+        FUZZ_CHECK(StepByStep(a.c_str(), b.c_str()) == r);
     return r;
 }
 
@@ -107,28 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& s : t)
         s = in.ConsumeRandomLengthString(64);
 
-    for (bool ignoreCase : {false, true}) {
-        int c[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                c[i][j] = Cmp(t[i], t[j], ignoreCase);
-        for (int i = 0; i < 3; ++i) {
-            FUZZ_CHECK(c[i][i] == 0);
-            for (int j = 0; j < 3; ++j) {
-                FUZZ_CHECK(c[i][j] == -c[j][i]);
-                for (int k = 0; k < 3; ++k) {
-                    if (c[i][j] < 0 && c[j][k] < 0)
-                        FUZZ_CHECK(c[i][k] < 0);
-                    if (c[i][j] == 0 && c[j][k] == 0)
-                        FUZZ_CHECK(c[i][k] == 0);
-                    if (c[i][j] == 0 && c[j][k] < 0)
-                        FUZZ_CHECK(c[i][k] < 0);
-                }
-                if (!ignoreCase)
-                    FUZZ_CHECK((c[i][j] == 0) == (WithoutBlanks(t[i]) == WithoutBlanks(t[j])));
-                if (t[i] != t[j] && numeric::IsNumericText(t[i]) && numeric::IsNumericText(t[j]))
-                    FUZZ_CHECK(c[i][j] != 0);
+    int c[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            c[i][j] = Cmp(t[i], t[j]);
+    for (int i = 0; i < 3; ++i) {
+        FUZZ_CHECK(c[i][i] == 0);
+        for (int j = 0; j < 3; ++j) {
+            FUZZ_CHECK(c[i][j] == -c[j][i]);
+            for (int k = 0; k < 3; ++k) {
+                if (c[i][j] < 0 && c[j][k] < 0)
+                    FUZZ_CHECK(c[i][k] < 0);
+                if (c[i][j] == 0 && c[j][k] == 0)
+                    FUZZ_CHECK(c[i][k] == 0);
+                if (c[i][j] == 0 && c[j][k] < 0)
+                    FUZZ_CHECK(c[i][k] < 0);
             }
+            FUZZ_CHECK((c[i][j] == 0) == (WithoutBlanks(t[i]) == WithoutBlanks(t[j])));
+            if (t[i] != t[j] && numeric::IsNumericText(t[i]) && numeric::IsNumericText(t[j]))
+                FUZZ_CHECK(c[i][j] != 0);
         }
     }
 
@@ -137,9 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char digit = static_cast<char>('0' + in.ConsumeIntegralInRange(0, 9));
     const std::string middle(run, digit);
     const std::string a = t[0] + middle + t[1], b = t[0] + middle + t[2];
-    const int r = Counted(a, b, false);
-    FUZZ_CHECK(r == stats::CompareNaturalOrder(a.c_str(), b.c_str(), false));
-    FUZZ_CHECK(r == -Counted(b, a, false));
+    const int r = Counted(a, b);
+    FUZZ_CHECK(r == stats::CompareNaturalOrder(a.c_str(), b.c_str()));
+    FUZZ_CHECK(r == -Counted(b, a));
 
     // The frequency entries' sort.
     std::vector<stats::FrequencyEntry> entries;
@@ -148,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.push_back({a, 1, 0});
     stats::SortFrequencyEntries(entries, 0, entries.size() - 1);
     for (std::size_t k = 1; k < entries.size(); ++k)
-        FUZZ_CHECK(stats::CompareNaturalOrder(entries[k - 1].text.c_str(), entries[k].text.c_str(), false) <= 0);
+        FUZZ_CHECK(stats::CompareNaturalOrder(entries[k - 1].text.c_str(), entries[k].text.c_str()) <= 0);
     return 0;
 }

@@ -39,11 +39,6 @@ void InitFloatingPoint()
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void ClearFloatingPointFlags()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
-
 void CheckFloatingPoint()
 {
     const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cfenv>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,8 +31,6 @@ inline constexpr const char* kInvalidOperationMessage = "Invalid floating point 
 // Rounding to nearest, 64-bit significand for x87 intermediates, hardware
 // traps left masked (the flags are checked instead). Called once at start.
 void InitFloatingPoint();
-
-void ClearFloatingPointFlags();
 
 // Throws FloatingPointError for a raised overflow, division-by-zero or
 // invalid-operation flag (in that order of precedence) and clears the flags.
@@ -84,10 +84,64 @@ ComputationFaults RunChecked(Computation&& computation)
     return faults;
 }
 
+// A page's output texts and the faults its computation reported. A fault
+// leaves every text empty; the page shows no box for it.
+template <typename Texts>
+struct CheckedTexts {
+    Texts texts;
+    ComputationFaults faults;
+};
+
+// Runs compute(texts) as RunChecked does, emptying the texts on a fault.
+template <typename Texts, typename Compute>
+CheckedTexts<Texts> RunCheckedTexts(Compute&& compute)
+{
+    CheckedTexts<Texts> result;
+    result.faults = RunChecked([&] { compute(result.texts); });
+    if (result.faults.Failed())
+        result.texts = {};
+    return result;
+}
+
 // Math-library errors ("sqrt: DOMAIN error"): recorded in the innermost
 // FloatingPointScope; the computation goes on with the special value.
 // Outside any scope they are ignored.
 void ReportMathError(const char* function, const char* kind);
+
+// An intermediate carried in 80-bit extended precision, rounded to the
+// double it is stored as. The volatile store pins the rounding (and the
+// overflow flag it may raise) before the next CheckFloatingPoint().
+inline double Stored(long double x)
+{
+    volatile double stored = static_cast<double>(x);
+    return stored;
+}
+
+// Stored, then checked: a fault at a stored quantity ends the computation.
+inline double StoredChecked(long double x)
+{
+    const double stored = Stored(x);
+    CheckFloatingPoint();
+    return stored;
+}
+
+// A library routine (Boost.Math) raises flags of its own on its way to a
+// correct result (an underflow in a series, an overflow it recovers from);
+// they are not the computation's faults, so the caller's flags are put back
+// after it. An error it throws gives no value.
+template <typename Call>
+std::optional<double> CallKeepingFlags(Call call)
+{
+    std::fexcept_t saved;
+    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    std::optional<double> value;
+    try {
+        value = call();
+    } catch (const std::exception&) {
+    }
+    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    return value;
+}
 
 // Square root that reports a negative argument as "sqrt: DOMAIN error" and
 // then yields a quiet NaN without raising the invalid-operation flag.

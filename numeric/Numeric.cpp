@@ -166,15 +166,28 @@ std::string Format(const char* format, ...)
     return result;
 }
 
+bool IsWholeNumber(double value)
+{
+    // The range test is false for NaN, so the truncation is always defined.
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return false;
+    return static_cast<double>(static_cast<std::int32_t>(value)) == value;
+}
+
 std::string FormatWholeOrDecimal(double value, int decimals)
 {
-    if (std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0) {
-        const auto whole = static_cast<std::int32_t>(value);
-        if (static_cast<double>(whole) == value)
-            return Format("%ld", static_cast<long>(whole));
-    }
+    if (IsWholeNumber(value))
+        return Format("%ld", static_cast<long>(static_cast<std::int32_t>(value)));
     std::string text = Format("%.*lf", decimals, value);
     TrimTrailingZeros(text);
+    return text;
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    std::string text = Format("%.*f", decimals, value);
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
     return text;
 }
 

@@ -33,10 +33,18 @@ void TrimTrailingZeros(std::string& text);
 // printf-style formatting in the C locale (decimal point always ".").
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The whole-number display rule: a value whose truncation to a signed 32-bit
-// integer reads back equal prints as that integer ("%ld"); any other value
-// prints with "%.*lf" at the given decimals, trailing zeros trimmed.
+// The whole-number rule: a value whose truncation to a signed 32-bit
+// integer reads back equal (so -0 too) is a whole number and prints as that
+// integer ("%ld").
+bool IsWholeNumber(double value);
+
+// A whole number as that integer; any other value with "%.*lf" at the given
+// decimals, trailing zeros trimmed.
 std::string FormatWholeOrDecimal(double value, int decimals);
+
+// printf's "%.*f" in the C locale; a value that rounds to zero is shown
+// without its sign ("0.00", never "-0.00").
+std::string FormatFixed(double value, int decimals);
 
 // Up to 15 significant digits; fixed notation for 1e-4 <= |v| < 1e15, else
 // scientific ("1E15", "2.5E-7"); "INF", "-INF", "NAN".

@@ -5,7 +5,6 @@
 
 #include <boost/math/distributions/negative_binomial.hpp>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -14,13 +13,8 @@ namespace samplesize {
 namespace {
 
 // Products and quotients are formed in long double; each named value is
-// then rounded to double. The volatile store pins the rounding (and the
-// overflow flag it may raise) before the next CheckFloatingPoint().
-double Stored(long double value)
-{
-    volatile double stored = static_cast<double>(value);
-    return stored;
-}
+// then rounded to double (and checked after).
+using numeric::Stored;
 
 // The prefix conversion of a percentage, as a fraction.
 double ReadFraction(std::string_view text)
@@ -211,14 +205,9 @@ void Fieldwork(std::string_view sampleSize, std::string_view incidence, std::str
     // The library's own flags stay its own; its errors leave the field empty.
     using namespace boost::math::policies;
     using Policy = policy<discrete_quantile<integer_round_up>>;
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
-    std::optional<double> failures;
-    try {
-        failures = boost::math::quantile(boost::math::negative_binomial_distribution<double, Policy>(*c, y), 0.95);
-    } catch (const std::exception&) {
-    }
-    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    const std::optional<double> failures = numeric::CallKeepingFlags([&] {
+        return boost::math::quantile(boost::math::negative_binomial_distribution<double, Policy>(*c, y), 0.95);
+    });
     if (!failures)
         return;
     const double contacts = Stored(static_cast<long double>(*c) + *failures);

@@ -10,11 +10,6 @@ bool IsValidDataLine(std::string_view line, std::string_view marker)
     return !t.empty() && (marker.empty() || t.front() != marker.front());
 }
 
-double ValueOfLine(std::string_view line)
-{
-    return numeric::PrefixToDouble(numeric::Trim(line));
-}
-
 std::vector<std::string> SplitTabbedLine(std::string_view text)
 {
     std::vector<std::string> fields;

@@ -14,10 +14,6 @@ namespace stats {
 // the marker's first character.
 bool IsValidDataLine(std::string_view line, std::string_view marker);
 
-// The number a valid data line stands for (prefix conversion of its trimmed
-// text: ".", "-" and "+" read as 0).
-double ValueOfLine(std::string_view line);
-
 // The non-empty tab-separated fields of a text, as they stand (not trimmed).
 // A text without a tab gives no fields.
 std::vector<std::string> SplitTabbedLine(std::string_view text);

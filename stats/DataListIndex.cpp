@@ -49,7 +49,7 @@ DataListIndex::DataListIndex(std::string marker) : marker_(std::move(marker)) {}
 
 bool DataListIndex::Less(std::uint32_t a, std::uint32_t b) const
 {
-    return CompareNaturalOrder(groups_[a].text.c_str(), groups_[b].text.c_str(), false) < 0;
+    return CompareNaturalOrder(groups_[a].text.c_str(), groups_[b].text.c_str()) < 0;
 }
 
 std::uint32_t DataListIndex::HashOf(std::string_view text) const

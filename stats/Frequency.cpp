@@ -21,21 +21,9 @@ std::string Percent(long part, long total)
 
 }  // namespace
 
-int CompareDigitRunsAsIntegers(const char* a, const char* b)
+int CompareNaturalOrder(const char* a, const char* b)
 {
-    std::size_t length = 0;
-    return natural::CompareDigitRuns(natural::CText{a}, 0, natural::CText{b}, 0, false, length);
-}
-
-int CompareDigitRunsAsFractions(const char* a, const char* b)
-{
-    std::size_t length = 0;
-    return natural::CompareDigitRuns(natural::CText{a}, 0, natural::CText{b}, 0, true, length);
-}
-
-int CompareNaturalOrder(const char* a, const char* b, bool ignoreCase)
-{
-    return natural::Compare(natural::CText{a}, natural::CText{b}, ignoreCase);
+    return natural::Compare(natural::CText{a}, natural::CText{b});
 }
 
 void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last)
@@ -68,7 +56,7 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
             key.text[sizeof key.text - 1] = 1;
     }
     const auto before = [&textOf](const Key& x, const Key& y) {
-        return CompareNaturalOrder(textOf(x), textOf(y), false) < 0;
+        return CompareNaturalOrder(textOf(x), textOf(y)) < 0;
     };
     for (std::size_t width = 1; width < m; width *= 2) {
         for (std::size_t lo = 0; lo < m; lo += 2 * width) {

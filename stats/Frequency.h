@@ -14,10 +14,7 @@ namespace stats {
 // Natural order of two texts: blanks are skipped, digit runs compare as
 // numbers (right-aligned) unless either starts with "0" (then left-aligned,
 // digit by digit). Characters compare as signed bytes. Result -1, 0 or +1.
-int CompareNaturalOrder(const char* a, const char* b, bool ignoreCase);
-// The two digit-run rules, each from the given positions on.
-int CompareDigitRunsAsIntegers(const char* a, const char* b);
-int CompareDigitRunsAsFractions(const char* a, const char* b);
+int CompareNaturalOrder(const char* a, const char* b);
 
 struct FrequencyEntry {
     std::string text;

@@ -10,10 +10,6 @@ namespace stats::natural {
 
 inline bool IsDigit(signed char c) { return c >= '0' && c <= '9'; }
 inline bool IsBlank(signed char c) { return (c >= 9 && c <= 13) || c == 32; }
-inline signed char Upper(signed char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<signed char>(c - 'a' + 'A') : c;
-}
 
 // A C string read as signed characters.
 struct CText {
@@ -57,7 +53,7 @@ int CompareDigitRuns(const Text& a, std::size_t ai, const Text& b, std::size_t b
 // after each digit gives the same answer at a cost of the square of the
 // run's length, which froze the window on a pasted line of digits.
 template <class Text>
-int Compare(const Text& a, const Text& b, bool ignoreCase)
+int Compare(const Text& a, const Text& b)
 {
     std::size_t ai = 0, bi = 0;
     for (;;) {
@@ -77,10 +73,6 @@ int Compare(const Text& a, const Text& b, bool ignoreCase)
         }
         if (ca == 0 && cb == 0)
             return 0;
-        if (ignoreCase) {
-            ca = Upper(ca);
-            cb = Upper(cb);
-        }
         if (ca < cb)
             return -1;
         if (ca > cb)

@@ -1,53 +1,21 @@
 #include "stats/Scale.h"
 
+#include "numeric/Intervals.h"
 #include "numeric/Numeric.h"
 #include "stats/DataListIndex.h"
 
-#include <boost/math/distributions/normal.hpp>
-
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace stats {
 namespace {
 
 using Extended = long double;
-
-double Stored(Extended x)
-{
-    volatile double stored = static_cast<double>(x);
-    numeric::CheckFloatingPoint();
-    return stored;
-}
-
-// A library call keeps the computation's floating-point flags as they were:
-// what it raises inside is its own business (its errors are exceptions).
-template <typename F>
-std::optional<double> Library(F call)
-{
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
-    std::optional<double> value;
-    try {
-        value = call();
-    } catch (const std::exception&) {
-    }
-    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
-    return value;
-}
-
-std::string Fixed(const char* format, double x)
-{
-    std::string text = numeric::Format(format, x);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
+using numeric::StoredChecked;
 
 std::string Percent(double fraction)
 {
-    return Fixed("%.2f", Stored(static_cast<Extended>(fraction) * 100.0L));
+    return numeric::FormatFixed(StoredChecked(static_cast<Extended>(fraction) * 100.0L), 2);
 }
 
 // The number of values in the box, each value counted once.
@@ -90,7 +58,7 @@ std::optional<double> ReadPercent(std::string_view text)
     const auto value = numeric::ReadEditNumber(text);
     if (!value || !(*value >= 0 && *value <= 100))
         return std::nullopt;
-    return Stored(static_cast<Extended>(*value) * 0.01L);
+    return StoredChecked(static_cast<Extended>(*value) * 0.01L);
 }
 
 void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
@@ -103,21 +71,21 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         return;
     }
     const double level = in.levelPercent * 0.01;
-    const auto z = Library([level] {
-        return boost::math::quantile(boost::math::normal(), 1 - (1 - level) / 2);
-    });
+    std::optional<double> z;
+    if (const double critical = numeric::NormalQuantile(1 - (1 - level) / 2); !std::isnan(critical))
+        z = critical;
     const Extended n = static_cast<Extended>(count);
 
     out.n = numeric::Format("%ld", static_cast<long>(count));
     const DataListIndex::Moments moments = index.ValueMoments();
     numeric::CheckFloatingPoint();
-    out.mean = Fixed("%.3f", moments.mean);
+    out.mean = numeric::FormatFixed(moments.mean, 3);
     if (count >= 2) {
-        const double variance = Stored(moments.squaredDeviations / (n - 1));
-        const double sd = Stored(std::sqrt(static_cast<Extended>(variance)));
-        out.standardDeviation = Fixed("%.3f", sd);
+        const double variance = StoredChecked(moments.squaredDeviations / (n - 1));
+        const double sd = StoredChecked(std::sqrt(static_cast<Extended>(variance)));
+        out.standardDeviation = numeric::FormatFixed(sd, 3);
         if (z)
-            out.meanMargin = Fixed("%.3f", Stored(*z * sd / std::sqrt(n)));
+            out.meanMargin = numeric::FormatFixed(StoredChecked(*z * sd / std::sqrt(n)), 3);
     }
 
     const auto top = ParseBox(in.top);
@@ -131,29 +99,28 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         return;
     }
     const bool hasTop = !top->empty(), hasBottom = !bottom->empty();
-    const double t = hasTop ? Stored(CountIn(index, *top) / n) : 0;
-    const double b = hasBottom ? Stored(CountIn(index, *bottom) / n) : 0;
+    const double t = hasTop ? StoredChecked(CountIn(index, *top) / n) : 0;
+    const double b = hasBottom ? StoredChecked(CountIn(index, *bottom) / n) : 0;
     if (hasTop) {
         out.topPercent = Percent(t);
         if (z) {
-            // Wilson (1927).
-            const Extended z2 = static_cast<Extended>(*z) * *z;
-            const double centre = Stored((t + z2 / (2 * n)) / (1 + z2 / n));
-            const double half = Stored(*z / (1 + z2 / n) * std::sqrt(t * (1.0L - t) / n + z2 / (4 * n * n)));
-            out.topLow = Percent(t == 0 ? 0.0 : Stored(static_cast<Extended>(centre) - half));
-            out.topHigh = Percent(t == 1 ? 1.0 : Stored(static_cast<Extended>(centre) + half));
+            const numeric::WilsonInterval<Extended> wilson = numeric::Wilson<Extended>(t, n, *z);
+            const double centre = StoredChecked(wilson.centre);
+            const double half = StoredChecked(wilson.half);
+            out.topLow = Percent(t == 0 ? 0.0 : StoredChecked(static_cast<Extended>(centre) - half));
+            out.topHigh = Percent(t == 1 ? 1.0 : StoredChecked(static_cast<Extended>(centre) + half));
         }
     }
     if (hasBottom)
         out.bottomPercent = Percent(b);
     if (!hasTop || !hasBottom)
         return;
-    const double net = Stored(static_cast<Extended>(t) - b);
-    const double netVariance = Stored((static_cast<Extended>(t) + b - static_cast<Extended>(net) * net) / n);
-    const double netSE = Stored(std::sqrt(static_cast<Extended>(std::max(netVariance, 0.0))));
+    const double net = StoredChecked(static_cast<Extended>(t) - b);
+    const double netVariance = StoredChecked((static_cast<Extended>(t) + b - static_cast<Extended>(net) * net) / n);
+    const double netSE = StoredChecked(std::sqrt(static_cast<Extended>(std::max(netVariance, 0.0))));
     out.net = Percent(net);
     if (z)
-        out.netMargin = Percent(Stored(*z * static_cast<Extended>(netSE)));
+        out.netMargin = Percent(StoredChecked(*z * static_cast<Extended>(netSE)));
     if (in.nps) {
         out.nps = out.net;
         out.npsMargin = out.netMargin;
@@ -168,21 +135,21 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         out.note = kWaveOver100Note;
         return;
     }
-    const double waveNet = Stored(static_cast<Extended>(*waveTop) - *waveBottom);
+    const double waveNet = StoredChecked(static_cast<Extended>(*waveTop) - *waveBottom);
     const double waveVariance =
-        Stored((static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
-    const double se = Stored(std::sqrt(static_cast<Extended>(netVariance) + std::max(waveVariance, 0.0)));
+        StoredChecked((static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
+    const double se = StoredChecked(std::sqrt(static_cast<Extended>(netVariance) + std::max(waveVariance, 0.0)));
     if (!(se > 0))
         return;
-    const double change = Stored(static_cast<Extended>(net) - waveNet);
-    const double waveZ = Stored(static_cast<Extended>(change) / se);
+    const double change = StoredChecked(static_cast<Extended>(net) - waveNet);
+    const double waveZ = StoredChecked(static_cast<Extended>(change) / se);
     out.change = Percent(change);
     if (z)
-        out.changeMargin = Percent(Stored(*z * static_cast<Extended>(se)));
-    out.waveZ = Fixed("%.3f", waveZ);
-    const auto tail = Library([waveZ] { return boost::math::cdf(boost::math::normal(), -std::fabs(waveZ)); });
-    if (tail)
-        out.waveSignificance = Fixed("%.3f", Stored(2.0L * *tail));
+        out.changeMargin = Percent(StoredChecked(*z * static_cast<Extended>(se)));
+    out.waveZ = numeric::FormatFixed(waveZ, 3);
+    const double tail = numeric::NormalCdf(-std::fabs(waveZ));
+    if (!std::isnan(tail))
+        out.waveSignificance = numeric::FormatFixed(StoredChecked(2.0L * tail), 3);
 }
 
 }  // namespace
@@ -228,11 +195,7 @@ std::optional<std::vector<BoxItem>> ParseBox(std::string_view text)
 
 ScaleResult ComputeScale(const DataListIndex& index, const ScaleInputs& inputs)
 {
-    ScaleResult result;
-    result.faults = numeric::RunChecked([&] { Scale(index, inputs, result.texts); });
-    if (result.faults.Failed())
-        result.texts = {};
-    return result;
+    return numeric::RunCheckedTexts<ScaleTexts>([&](ScaleTexts& out) { Scale(index, inputs, out); });
 }
 
 }  // namespace stats

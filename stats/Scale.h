@@ -45,11 +45,7 @@ struct ScaleTexts {
     std::string note;
 };
 
-struct ScaleResult {
-    ScaleTexts texts;
-    // A fault leaves every text empty; the page shows no box for it.
-    numeric::ComputationFaults faults;
-};
+using ScaleResult = numeric::CheckedTexts<ScaleTexts>;
 
 inline constexpr const char* kUnreadableBoxNote = "Type the boxes as 4-5 or 9,10.";
 inline constexpr const char* kOverlappingBoxesNote = "The top and bottom boxes overlap.";

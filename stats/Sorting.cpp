@@ -6,16 +6,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 
 namespace stats {
 
 std::string FormatSortedValue(double value)
 {
-    if (value > -2147483649.0 && value < 2147483648.0
-        && static_cast<double>(static_cast<std::int32_t>(value)) == value)
-        return numeric::Format("%ld", static_cast<long>(static_cast<std::int32_t>(value)));
+    if (numeric::IsWholeNumber(value))
+        return numeric::FormatWholeOrDecimal(value, 0);
     if (!std::isfinite(value))
         return numeric::Format("%lf", value);
     // The shortest fixed notation that reads back exactly; the smallest

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cfenv>
-#include <cstdint>
 #include <functional>
 
 namespace stats {
@@ -14,51 +13,35 @@ namespace {
 
 using Extended = long double;
 
-// Rounds an extended intermediate to the stored double and checks it.
-double Store(Extended x)
-{
-    const double stored = static_cast<double>(x);
-    numeric::CheckFloatingPoint();
-    return stored;
-}
-
-// True when x is a whole number within the signed 32-bit range.
-bool IsWhole(double x)
-{
-    if (!(x > -2147483649.0 && x < 2147483648.0))
-        return false;
-    return static_cast<double>(static_cast<std::int32_t>(x)) == x;
-}
+using numeric::StoredChecked;
 
 std::string Fix(double x, int precision)
 {
     return numeric::Format("%.*lf", precision, x);
 }
 
-std::string FixTrim(double x, int precision)
-{
-    std::string text = Fix(x, precision);
-    numeric::TrimTrailingZeros(text);
-    return text;
-}
+// The sums of the deviations from the mean over the values: of their
+// squares (from the extended deviation) and of their third and fourth
+// powers (from the deviation rounded to a double). Each partial sum is
+// rounded to a double; faults are left in the status flags.
+struct DeviationSums {
+    double squares = 0, cubes = 0, fourths = 0;
+};
 
-std::string SixTrim(double x)
+template <bool kSquares, bool kHigherPowers>
+void AddDeviations(const double* a, std::size_t n, double mean, DeviationSums& sums)
 {
-    std::string text = numeric::Format("%lf", x);
-    numeric::TrimTrailingZeros(text);
-    return text;
-}
-
-std::string WholeOr(double x, std::string (*other)(double, int), int precision)
-{
-    if (IsWhole(x))
-        return numeric::Format("%ld", static_cast<long>(static_cast<std::int32_t>(x)));
-    return other(x, precision);
-}
-
-std::string WholeOrSixTrim(double x)
-{
-    return WholeOr(x, [](double v, int) { return SixTrim(v); }, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Extended e = static_cast<Extended>(a[i]) - mean;
+        if constexpr (kSquares)
+            sums.squares = static_cast<double>(sums.squares + e * e);
+        if constexpr (kHigherPowers) {
+            const double d = static_cast<double>(e);
+            const Extended dd = static_cast<Extended>(d) * d;
+            sums.cubes = static_cast<double>(sums.cubes + dd * d);
+            sums.fourths = static_cast<double>(sums.fourths + dd * dd);
+        }
+    }
 }
 
 // Negative zero and tiny negative rounding residues are rooted as positive;
@@ -153,12 +136,15 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         throw numeric::FloatingPointError(numeric::kOverflowMessage);
     out.sum = numeric::FormatGeneral(sum, decimalSeparator);
 
-    const double mean = Store(sum / N);
-    out.mean = FixTrim(mean, precision);
+    const double mean = StoredChecked(sum / N);
+    out.mean = Fix(mean, precision);
+    numeric::TrimTrailingZeros(out.mean);
 
     const double median = n % 2 == 1 ? a[n / 2]
-                                     : Store((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
-    out.median = IsWhole(median) ? numeric::Format("%.0lf", median) : SixTrim(median);
+                                     : StoredChecked((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
+    // A whole median prints with "%.0lf", so a -0 keeps its sign.
+    out.median = numeric::IsWholeNumber(median) ? numeric::Format("%.0lf", median)
+                                                : numeric::FormatWholeOrDecimal(median, 6);
 
     out.minimum = minimumText;
     out.maximum = maximumText;
@@ -172,12 +158,12 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         // mirroring the third quartile's rule, the first two values are
         // averaged instead.
         const std::size_t k = n / 4 == 0 ? 1 : n / 4;
-        q1 = Store((static_cast<Extended>(a[k - 1]) + a[k]) * 0.5L);
+        q1 = StoredChecked((static_cast<Extended>(a[k - 1]) + a[k]) * 0.5L);
         const std::size_t j = static_cast<std::size_t>(static_cast<double>(N * 0.75L));
-        q3 = Store((static_cast<Extended>(a[j - 1]) + a[j]) * 0.5L);
+        q3 = StoredChecked((static_cast<Extended>(a[j - 1]) + a[j]) * 0.5L);
     }
-    out.firstQuartile = WholeOrSixTrim(q1);
-    out.thirdQuartile = WholeOrSixTrim(q3);
+    out.firstQuartile = numeric::FormatWholeOrDecimal(q1, 6);
+    out.thirdQuartile = numeric::FormatWholeOrDecimal(q3, 6);
 
     // A mode needs one run strictly longer than every other run.
     std::size_t best = 0, tied = 0, run = 1, distinct = 0;
@@ -196,27 +182,20 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         }
         run = 1;
     }
-    out.mode = tied < best ? WholeOr(mode, FixTrim, precision) : "None";
+    out.mode = tied < best ? numeric::FormatWholeOrDecimal(mode, precision) : "None";
     out.numberOfValues = numeric::Format("%ld", static_cast<long>(distinct));
 
     // The three sums over the sorted values in one pass. Should it raise a
     // fault they are taken again one loop at a time, so that the fault ends
     // the steps where a loop of its own would.
-    double ss = 0, m3 = 0, m4 = 0;
+    DeviationSums sums;
     bool summed = false;
     if (n > 1) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const Extended e = static_cast<Extended>(a[i]) - mean;
-            ss = static_cast<double>(ss + e * e);
-            const double d = static_cast<double>(e);
-            const Extended dd = static_cast<Extended>(d) * d;
-            m3 = static_cast<double>(m3 + dd * d);
-            m4 = static_cast<double>(m4 + dd * dd);
-        }
+        AddDeviations<true, true>(a, n, mean, sums);
         summed = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0;
         if (!summed) {
             std::feclearexcept(FE_ALL_EXCEPT);
-            ss = m3 = m4 = 0;
+            sums = {};
         }
     }
 
@@ -228,62 +207,55 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         // One check after each loop: the flags are sticky and overflow is
         // checked before an invalid operation, as a check per step would.
         if (!summed) {
-            for (std::size_t i = 0; i < n; ++i) {
-                const Extended d = static_cast<Extended>(a[i]) - mean;
-                ss = static_cast<double>(ss + d * d);
-            }
+            AddDeviations<true, false>(a, n, mean, sums);
             numeric::CheckFloatingPoint();
         }
-        const double variance = Store(ss / (N - 1));
-        sd = Store(std::sqrt(static_cast<Extended>(variance)));
-        const double se = Store(sd / std::sqrt(N));
+        const double variance = StoredChecked(sums.squares / (N - 1));
+        sd = StoredChecked(std::sqrt(static_cast<Extended>(variance)));
+        const double se = StoredChecked(sd / std::sqrt(N));
         out.standardDeviation = Fix(sd, precision);
         out.standardError = Fix(se, precision);
     }
 
     if (!summed) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double d = static_cast<double>(static_cast<Extended>(a[i]) - mean);
-            const Extended dd = static_cast<Extended>(d) * d;
-            m3 = static_cast<double>(m3 + dd * d);
-            m4 = static_cast<double>(m4 + dd * dd);
-        }
+        AddDeviations<false, true>(a, n, mean, sums);
         numeric::CheckFloatingPoint();
     }
+    const double m3 = sums.cubes, m4 = sums.fourths;
     double skewness = 0;
     if (n >= 3 && sd != 0) {
         const Extended s = sd;
-        skewness = Store(m3 / (s * s * s));
-        skewness = Store(N / ((N - 1) * (N - 2)) * skewness);
+        skewness = StoredChecked(m3 / (s * s * s));
+        skewness = StoredChecked(N / ((N - 1) * (N - 2)) * skewness);
     }
     double kurtosis = 0;
     if (n >= 4 && sd != 0) {
         const Extended s = sd;
-        kurtosis = Store(m4 / (s * s * s * s));
-        kurtosis = Store(((N + 1) * N) / ((N - 1) * (N - 2) * (N - 3)) * kurtosis);
-        kurtosis = Store(kurtosis - ((N - 1) * (N - 1) * 3) / ((N - 2) * (N - 3)));
+        kurtosis = StoredChecked(m4 / (s * s * s * s));
+        kurtosis = StoredChecked(((N + 1) * N) / ((N - 1) * (N - 2) * (N - 3)) * kurtosis);
+        kurtosis = StoredChecked(kurtosis - ((N - 1) * (N - 1) * 3) / ((N - 2) * (N - 3)));
     }
     out.skewness = Fix(skewness, precision);
     out.kurtosis = Fix(kurtosis, precision);
 
     double ses = 0;
     bool sesOk = true;
-    const double dSes = Store((N - 2) * (N + 1) * (N + 3));
+    const double dSes = StoredChecked((N - 2) * (N + 1) * (N + 3));
     if (dSes != 0) {
-        double q = Store((6 * N * (N - 1)) / dSes);
+        double q = StoredChecked((6 * N * (N - 1)) / dSes);
         sesOk = RootGuard(q);
-        ses = Store(std::sqrt(static_cast<Extended>(q)));
+        ses = StoredChecked(std::sqrt(static_cast<Extended>(q)));
     }
     out.skewnessStdErr = sesOk ? Fix(ses, precision) : "internal error";
 
     double sek = 0;
     bool sekOk = true;
-    const double dSek = Store((N - 3) * (N + 5));
+    const double dSek = StoredChecked((N - 3) * (N + 5));
     if (dSek != 0) {
         const Extended s = ses;
-        double q = Store(((N * N - 1) * 4 * (s * s)) / dSek);
+        double q = StoredChecked(((N * N - 1) * 4 * (s * s)) / dSek);
         sekOk = RootGuard(q);
-        sek = Store(std::sqrt(static_cast<Extended>(q)));
+        sek = StoredChecked(std::sqrt(static_cast<Extended>(q)));
     }
     out.kurtosisStdErr = sekOk ? Fix(sek, precision) : "internal error";
 }

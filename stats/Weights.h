@@ -23,11 +23,7 @@ struct WeightsTexts {
     std::string note;
 };
 
-struct WeightsResult {
-    WeightsTexts texts;
-    // A fault leaves every text empty; the page shows no box for it.
-    numeric::ComputationFaults faults;
-};
+using WeightsResult = numeric::CheckedTexts<WeightsTexts>;
 
 inline constexpr const char* kNegativeWeightNote = "Weights cannot be negative.";
 inline constexpr const char* kNoPositiveWeightNote = "No positive weight in the data list.";

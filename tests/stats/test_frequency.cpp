@@ -9,10 +9,15 @@ namespace {
 
 std::vector<stats::DataEntry> Entries(const std::vector<std::string>& texts)
 {
-    std::vector<stats::DataEntry> entries;
-    for (const std::string& t : texts)
-        entries.push_back({t, stats::ValueOfLine(t)});
-    return entries;
+    return stats::ReadDataEntries(texts, "* ");
+}
+
+// One of the two digit-run rules, from the texts' first characters on.
+int CompareDigitRuns(const char* a, const char* b, bool asFractions)
+{
+    std::size_t length = 0;
+    return stats::natural::CompareDigitRuns(stats::natural::CText{a}, 0, stats::natural::CText{b}, 0, asFractions,
+                                            length);
 }
 
 std::vector<std::string> Order(const std::vector<std::string>& texts)
@@ -41,14 +46,13 @@ TEST(NaturalOrder, ComparesDigitRunsByTheirRule)
              {"9", "10", -1}, {"100", "10", +1}, {"2", "2", 0}, {"-1", "0", -1}, {"-1", "-10", -1},
              {"-0.5", "-1", -1}, {"+4", "-4", -1}, {"1.5", "1.25", -1}, {"1.05", "1.1", -1},
              {"007", "07", -1}, {"07", "7", -1}, {"2", "2.", -1}, {" 12", "12 ", 0}, {"a", "B", +1}}) {
-        EXPECT_EQ(stats::CompareNaturalOrder(c.a, c.b, false), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(stats::CompareNaturalOrder(c.b, c.a, false), -c.expected) << c.b << " vs " << c.a;
+        EXPECT_EQ(stats::CompareNaturalOrder(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(stats::CompareNaturalOrder(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
     }
-    EXPECT_EQ(stats::CompareNaturalOrder("a", "A", true), 0);
-    EXPECT_EQ(stats::CompareDigitRunsAsIntegers("12x", "9"), +1);
-    EXPECT_EQ(stats::CompareDigitRunsAsIntegers("19", "21"), -1);
-    EXPECT_EQ(stats::CompareDigitRunsAsFractions("05", "1"), -1);
-    EXPECT_EQ(stats::CompareDigitRunsAsFractions("05", "0"), +1);
+    EXPECT_EQ(CompareDigitRuns("12x", "9", false), +1);
+    EXPECT_EQ(CompareDigitRuns("19", "21", false), -1);
+    EXPECT_EQ(CompareDigitRuns("05", "1", true), -1);
+    EXPECT_EQ(CompareDigitRuns("05", "0", true), +1);
 }
 
 // A text that counts the characters a comparison reads.
@@ -85,9 +89,9 @@ TEST(NaturalOrder, ReadsEachCharacterABoundedNumberOfTimes)
                                                      {zeros + "x", zeros + "w", +1},
                                                      {many + "2", many + "1", +1}}) {
         std::size_t reads = 0;
-        const int r = stats::natural::Compare(CountingText{&c.a, &reads}, CountingText{&c.b, &reads}, false);
+        const int r = stats::natural::Compare(CountingText{&c.a, &reads}, CountingText{&c.b, &reads});
         EXPECT_EQ(r, c.expected) << c.a.substr(0, 20);
-        EXPECT_EQ(r, stats::CompareNaturalOrder(c.a.c_str(), c.b.c_str(), false));
+        EXPECT_EQ(r, stats::CompareNaturalOrder(c.a.c_str(), c.b.c_str()));
         EXPECT_LE(reads, 2 * (c.a.size() + c.b.size() + 2)) << c.a.substr(0, 20);
     }
 }

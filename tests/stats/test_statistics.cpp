@@ -17,10 +17,7 @@ using stats::StatisticsTexts;
 
 std::vector<DataEntry> Entries(const std::vector<std::string>& texts)
 {
-    std::vector<DataEntry> entries;
-    for (const std::string& t : texts)
-        entries.push_back({t, stats::ValueOfLine(t)});
-    return entries;
+    return stats::ReadDataEntries(texts, "* ");
 }
 
 StatisticsTexts Compute(const std::vector<std::string>& texts, int precision = 3)

@@ -5,7 +5,7 @@
 #include "Check.h"
 
 #include "numeric/Numeric.h"
-#include "sigtest/SigTest.h"
+#include "significance/Significance.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -16,15 +16,15 @@
 namespace {
 
 struct Page {
-    sigtest::TestOutcome (*compute)(std::span<const std::string>);
+    significance::TestOutcome (*compute)(std::span<const std::string>);
     std::size_t inputs;
 };
 
 const Page kPages[] = {
-    {sigtest::ComputeTwoCategoriesTest, 3},         {sigtest::ComputeTwoIndependentPercentagesTest, 4},
-    {sigtest::ComputeProportionVsTheoreticalTest, 3}, {sigtest::ComputeTwoMatchedPercentagesTest, 4},
-    {sigtest::ComputeTwoIndependentAveragesTest, 6}, {sigtest::ComputeAverageVsTheoreticalTest, 4},
-    {sigtest::ComputeTwoMatchedAveragesTest, 6},
+    {significance::ComputeTwoCategoriesTest, 3},         {significance::ComputeTwoIndependentPercentagesTest, 4},
+    {significance::ComputeProportionVsTheoreticalTest, 3}, {significance::ComputeTwoMatchedPercentagesTest, 4},
+    {significance::ComputeTwoIndependentAveragesTest, 6}, {significance::ComputeAverageVsTheoreticalTest, 4},
+    {significance::ComputeTwoMatchedAveragesTest, 6},
 };
 
 // Mostly numbers, so that the formulas are reached.
@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> fields;
     for (std::size_t k = 0; k < page.inputs; ++k)
         fields.push_back(Field(in));
-    const sigtest::TestOutcome outcome = page.compute(fields);
+    const significance::TestOutcome outcome = page.compute(fields);
     if (!outcome.message.empty())
         FUZZ_CHECK(outcome.texts.empty());
     if (!outcome.texts.empty()) {
-        const std::size_t expected = page.compute == sigtest::ComputeTwoMatchedPercentagesTest ? 5u : 0u;
+        const std::size_t expected = page.compute == significance::ComputeTwoMatchedPercentagesTest ? 5u : 0u;
         FUZZ_CHECK(outcome.texts.size() >= 5 && (expected == 0 ? outcome.texts.size() == 5 : true));
         for (std::size_t k = outcome.texts.size() - 5; k < outcome.texts.size(); ++k) {
             const std::string& t = outcome.texts[k];
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(level >= 0 && level <= 1);
         }
     }
-    const sigtest::TestOutcome again = page.compute(fields);
+    const significance::TestOutcome again = page.compute(fields);
     FUZZ_CHECK(again.message == outcome.message && again.texts == outcome.texts);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "differences/Differences.h"
 
 #include "numeric/Numeric.h"
-#include "sigtest/SigTest.h"
+#include "significance/Significance.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +367,7 @@ TEST(NeedLine, Means)
 double ZOfTwoIndependentPercentagesTest(const std::string& p1, const std::string& p2, double n1, double n2)
 {
     const std::vector<std::string> inputs{p1, p2, std::to_string(n1 * 1e6), std::to_string(n2 * 1e6)};
-    const sigtest::TestOutcome outcome = sigtest::ComputeTwoIndependentPercentagesTest(inputs);
+    const significance::TestOutcome outcome = significance::ComputeTwoIndependentPercentagesTest(inputs);
     EXPECT_TRUE(outcome.message.empty());
     EXPECT_EQ(outcome.texts.size(), 5u);
     return outcome.texts.empty() ? 0 : std::stod(outcome.texts[0]) / 1000;

@@ -1,4 +1,4 @@
-#include "sigtest/SigTest.h"
+#include "significance/Significance.h"
 
 #include "numeric/Numeric.h"
 
@@ -26,7 +26,7 @@ class NormalTail : public testing::TestWithParam<TailCase> {};
 TEST_P(NormalTail, GivesThePolynomialsFiguresAsPrinted)
 {
     const TailCase& c = GetParam();
-    const auto levels = sigtest::NormalTailProbabilities(c.z);
+    const auto levels = significance::NormalTailProbabilities(c.z);
     ASSERT_TRUE(levels);
     const Texts shown{numeric::Format("%.3f", c.z), numeric::Format("%.3f", levels->twoTailSignificance),
                       numeric::Format("%.3f", levels->twoTailConfidence),
@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagnitude)
 {
     for (double z : {0.3, 0.89, 2.0, 4.2}) {
-        const auto plus = sigtest::NormalTailProbabilities(z);
-        const auto minus = sigtest::NormalTailProbabilities(-z);
+        const auto plus = significance::NormalTailProbabilities(z);
+        const auto minus = significance::NormalTailProbabilities(-z);
         ASSERT_TRUE(plus && minus);
         EXPECT_EQ(plus->twoTailSignificance, minus->twoTailSignificance);
         EXPECT_EQ(plus->oneTailConfidence, minus->oneTailConfidence);
@@ -63,12 +63,12 @@ TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagn
         EXPECT_NEAR(plus->twoTailSignificance, std::pow(s, -8.0), 1e-14);
         EXPECT_EQ(plus->oneTailSignificance, plus->twoTailSignificance * 0.5);
     }
-    EXPECT_NEAR(sigtest::NormalTailProbabilities(2)->twoTailSignificance, 0.045492, 5e-7);
+    EXPECT_NEAR(significance::NormalTailProbabilities(2)->twoTailSignificance, 0.045492, 5e-7);
 }
 
 // ---- The seven tests ----
 
-using Compute = sigtest::TestOutcome (*)(std::span<const std::string>);
+using Compute = significance::TestOutcome (*)(std::span<const std::string>);
 
 struct PageCase {
     const char* name;
@@ -91,12 +91,12 @@ class Page : public testing::TestWithParam<PageCase> {};
 TEST_P(Page, ShowsAllResultsOrNone)
 {
     const PageCase& c = GetParam();
-    const sigtest::TestOutcome outcome = c.compute(c.inputs);
+    const significance::TestOutcome outcome = c.compute(c.inputs);
     EXPECT_EQ(outcome.texts, c.shown);
     EXPECT_EQ(outcome.message, c.message);
 }
 
-using namespace sigtest;
+using namespace significance;
 
 INSTANTIATE_TEST_SUITE_P(
     Percentages, Page,

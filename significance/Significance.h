@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sigtest {
+namespace significance {
 
 // The four levels of a z score, as fractions.
 struct TailProbabilities {
@@ -45,4 +45,4 @@ TestOutcome ComputeTwoIndependentAveragesTest(std::span<const std::string> input
 TestOutcome ComputeAverageVsTheoreticalTest(std::span<const std::string> inputs);       // F6: x, m, s, n
 TestOutcome ComputeTwoMatchedAveragesTest(std::span<const std::string> inputs);         // F7: x1, s1, x2, s2, r, n
 
-}  // namespace sigtest
+}  // namespace significance

@@ -1,11 +1,11 @@
-#include "sigtest/SigTest.h"
+#include "significance/Significance.h"
 
 #include "numeric/Numeric.h"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace sigtest {
+namespace significance {
 
 std::optional<TailProbabilities> NormalTailProbabilities(double z)
 {
@@ -264,4 +264,4 @@ TestOutcome ComputeTwoMatchedAveragesTest(std::span<const std::string> inputs)
     return RunTest(inputs, 6, TwoMatchedAverages);
 }
 
-}  // namespace sigtest
+}  // namespace significance

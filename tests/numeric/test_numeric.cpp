@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PrefixConversion, RaisesNoFloatingPointFault)
 {
-    numeric::ClearFloatingPointFlags();
+    std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(numeric::PrefixToDouble("1e999"), std::numeric_limits<double>::infinity());
     EXPECT_NO_THROW(numeric::CheckFloatingPoint());
 }
@@ -210,7 +210,7 @@ TEST(FloatingPointFaults, FlagsBecomeTheFaultMessages)
         {[](double, double z, double) { return z / z; }, "Invalid floating point operation"},
     };
     for (const Fault& f : faults) {
-        numeric::ClearFloatingPointFlags();
+        std::feclearexcept(FE_ALL_EXCEPT);
         volatile double r = f.make(big, zero, one);
         (void)r;
         try {

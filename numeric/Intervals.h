@@ -1,0 +1,39 @@
+// Survey maths shared by the instruments: the standard normal distribution
+// (Boost.Math, with the caller's floating-point flags kept) and the Wilson
+// interval of a proportion.
+#pragma once
+
+#include <cmath>
+
+namespace numeric {
+
+// The standard normal distribution. A routine's own flags are put back (see
+// CallKeepingFlags); an impossible argument or result gives NaN (or an
+// infinity), never an exception.
+double NormalCdf(double x);
+double NormalQuantile(double probability);
+// The z with the given upper tail, without the cancellation of 1 - tail.
+double NormalUpperQuantile(double tail);
+
+// The inverse of the regularised incomplete beta function; NaN when there
+// is none.
+double InverseBeta(double a, double b, double probability);
+
+// Wilson (1927): the score test's interval of a proportion p from n trials
+// at the critical z, inverted, as centre - half .. centre + half. The
+// intermediates are formed in the caller's arithmetic type.
+template <typename Real>
+struct WilsonInterval {
+    Real centre;
+    Real half;
+};
+
+template <typename Real>
+WilsonInterval<Real> Wilson(Real p, Real n, Real z)
+{
+    const Real zz = z * z;
+    const Real shrink = 1 + zz / n;
+    return {(p + zz / (2 * n)) / shrink, z / shrink * std::sqrt(p * (1 - p) / n + zz / (4 * n * n))};
+}
+
+}  // namespace numeric
