@@ -28,19 +28,18 @@ public:
     }
 };
 
-constexpr const char* kUsage =
-    "Usage: pelmora-quick-tools [TAB]\n"
-    "       pelmora-quick-tools --help | --version\n"
-    "\n"
-    "Significance tests, descriptive statistics, sample sizes and a desk calculator.\n"
-    "\n"
-    "  TAB        the tab the window opens on: 2 Significance Testing,\n"
-    "             3 Sample Size Calculator, anything else (or nothing)\n"
-    "             Statistics and Frequency; only the first argument counts\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
-    "\n"
-    "Qt's own options (-platform, -style, ...) are also understood.\n";
+constexpr const char* kUsage = "Usage: pelmora-quick-tools [TAB]\n"
+                               "       pelmora-quick-tools --help | --version\n"
+                               "\n"
+                               "Significance tests, descriptive statistics, sample sizes and a desk calculator.\n"
+                               "\n"
+                               "  TAB        the tab the window opens on: 2 Significance Testing,\n"
+                               "             3 Sample Size Calculator, anything else (or nothing)\n"
+                               "             Statistics and Frequency; only the first argument counts\n"
+                               "  --help     print this help and exit\n"
+                               "  --version  print the version and exit\n"
+                               "\n"
+                               "Qt's own options (-platform, -style, ...) are also understood.\n";
 
 // Only the first argument counts, as for the opening tab, and only these
 // exact texts: anything else is left to the tab rule.
