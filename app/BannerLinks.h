@@ -26,7 +26,7 @@ inline constexpr std::array<LinkArea, 5> kLinkAreas{{
 }};
 
 struct Link {
-    const char* hint;     // one blank, then the site's domain name
+    const char* hint;  // one blank, then the site's domain name
     const char* address;  // always a fixed https address
 };
 

@@ -121,8 +121,7 @@ protected:
             InsertLines(list_, list_->cursorForPosition(drop->position().toPoint()), values);
             return true;
         }
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

@@ -93,8 +93,8 @@ public:
 private:
     void ShowHeader()
     {
-        const QString header[4] = {QStringLiteral(" Value"), QStringLiteral(" Frequency"),
-                                   QStringLiteral(" Percent"), QStringLiteral(" Cumulative Percent")};
+        const QString header[4] = {QStringLiteral(" Value"), QStringLiteral(" Frequency"), QStringLiteral(" Percent"),
+                                   QStringLiteral(" Cumulative Percent")};
         for (int c = 0; c < 4; ++c)
             header_[c] = header[c];
         emit headerDataChanged(Qt::Horizontal, 0, 3);

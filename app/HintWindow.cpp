@@ -16,10 +16,12 @@ QScreen* NearestScreen(const QPoint& point)
     long best = LONG_MAX;
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->geometry();
-        const long dx = point.x() < area.left() ? area.left() - point.x()
-                        : point.x() > area.right() ? point.x() - area.right() : 0;
-        const long dy = point.y() < area.top() ? area.top() - point.y()
-                        : point.y() > area.bottom() ? point.y() - area.bottom() : 0;
+        const long dx = point.x() < area.left()    ? area.left() - point.x()
+                        : point.x() > area.right() ? point.x() - area.right()
+                                                   : 0;
+        const long dy = point.y() < area.top()      ? area.top() - point.y()
+                        : point.y() > area.bottom() ? point.y() - area.bottom()
+                                                    : 0;
         if (dx * dx + dy * dy < best) {
             best = dx * dx + dy * dy;
             nearest = screen;
@@ -31,8 +33,8 @@ QScreen* NearestScreen(const QPoint& point)
 }  // namespace
 
 HintWindow::HintWindow(QWidget* owner)
-    : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                        | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
+    : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                        | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("LinkHintWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -1,8 +1,8 @@
 #include "app/ImageControl.h"
 
-#include <QMouseEvent>
 #include <QAccessibleWidget>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -110,8 +110,7 @@ void ImageControl::paintEvent(QPaintEvent*)
             inkPainter.fillRect(QRectF(rect()), palette().color(foregroundRole()));
         }
         painter.drawImage(QPointF(0, 0), ink);
-    }
-    else if (!m_bitmap.isNull())
+    } else if (!m_bitmap.isNull())
         painter.drawPixmap(rect(), m_bitmap);
 }
 

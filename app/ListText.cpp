@@ -23,7 +23,6 @@ bool HoldsLoneSurrogate(std::string_view bytes)
     return false;
 }
 
-
 std::u16string_view Utf16(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -38,9 +37,7 @@ std::string ListBytes(QStringView text)
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()) * 3);
     qsizetype start = 0;  // of the run of well-formed text not yet written
-    const auto flush = [&](qsizetype end) {
-        out += text.mid(start, end - start).toUtf8().toStdString();
-    };
+    const auto flush = [&](qsizetype end) { out += text.mid(start, end - start).toUtf8().toStdString(); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
@@ -64,9 +61,8 @@ QString ListText(std::string_view bytes)
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     std::size_t start = 0;
-    const auto flush = [&](std::size_t end) {
-        out += QString::fromUtf8(bytes.data() + start, static_cast<qsizetype>(end - start));
-    };
+    const auto flush
+        = [&](std::size_t end) { out += QString::fromUtf8(bytes.data() + start, static_cast<qsizetype>(end - start)); };
     for (std::size_t i = 0; i + 2 < bytes.size(); ++i) {
         if (bytes[i] != '\xED' || static_cast<unsigned char>(bytes[i + 1]) < 0xA0)
             continue;
@@ -111,5 +107,6 @@ void RewriteSpan(QTextDocument* document, int from, int to, const QString& befor
     QTextCursor cursor(document);
     cursor.setPosition(from + static_cast<int>(prefix));
     cursor.setPosition(to - static_cast<int>(suffix), QTextCursor::KeepAnchor);
-    cursor.insertText(after.mid(static_cast<qsizetype>(prefix), after.size() - static_cast<qsizetype>(suffix + prefix)));
+    cursor.insertText(
+        after.mid(static_cast<qsizetype>(prefix), after.size() - static_cast<qsizetype>(suffix + prefix)));
 }

@@ -23,8 +23,7 @@ namespace {
 
 class PaletteWatcher : public QObject {
 public:
-    PaletteWatcher(QObject* parent, std::function<void()> onChange)
-        : QObject(parent), m_onChange(std::move(onChange))
+    PaletteWatcher(QObject* parent, std::function<void()> onChange) : QObject(parent), m_onChange(std::move(onChange))
     {
     }
 
@@ -42,20 +41,19 @@ private:
 
 }  // namespace
 
-TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TDuzurIzevoForm>())
+TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TDuzurIzevoForm>())
 {
     ui->setupUi(this);
     ApplyDesignFonts();
     // Places are in logical pixels: at any scale of the desktop the window
     // keeps its proportions, and Qt draws it at the screen's pixel ratio.
     Fitting = new WindowFit(this, QSize(879, 687));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     // Each nested tab control opens on its first tab, whatever was saved.
-    for (QTabWidget* tabs : {ui->PageControl1, ui->PageControl2, ui->PageControl3,
-                             ui->PageControl5, ui->PageControl6, ui->PageControl7})
+    for (QTabWidget* tabs :
+         {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl5, ui->PageControl6, ui->PageControl7})
         tabs->setCurrentIndex(0);
 
     DataListUpdating = false;

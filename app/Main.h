@@ -22,7 +22,7 @@ struct ComputedStatistics;
 namespace stats {
 class DataListIndex;
 struct ListSyncPlan;
-}
+}  // namespace stats
 class QLabel;
 class WindowFit;
 class QLineEdit;
@@ -221,7 +221,6 @@ signals:
     void CalculatorBeeped();
 
 private:
-
     std::unique_ptr<Ui::TDuzurIzevoForm> ui;
 
     // ---- Private state ----

@@ -120,19 +120,24 @@ void TDuzurIzevoForm::BindAccessibility()
 
     // The formulas, read out as a line of text.
     const std::pair<ImageControl*, Naming> formulas[] = {
-        {f.Image1, {"Formula of the z statistic", "z = (p1 - p2) / square root of ((p1 (1 - p1) + p2 (1 - p2) + 2 p1 p2) / n)"}},
-        {f.Image2, {"Formula of the z statistic", "z = (p1 - p2) / square root of (p1 (1 - p1) / n1 + p2 (1 - p2) / n2)"}},
+        {f.Image1,
+         {"Formula of the z statistic", "z = (p1 - p2) / square root of ((p1 (1 - p1) + p2 (1 - p2) + 2 p1 p2) / n)"}},
+        {f.Image2,
+         {"Formula of the z statistic", "z = (p1 - p2) / square root of (p1 (1 - p1) / n1 + p2 (1 - p2) / n2)"}},
         {f.Image3, {"Formula of the z statistic", "z = (p - P) / square root of (P (1 - P) / n)"}},
-        {f.Image4, {"Formula of the z statistic",
-                    "z = (p1 - p2) / square root of ((p1 (1 - p1) + p2 (1 - p2) - 2 (p11 - p1 p2)) / n)"}},
-        {f.Image5, {"Formula of the z statistic", "z = (x1 - x2) / square root of (s1 squared / n1 + s2 squared / n2)"}},
+        {f.Image4,
+         {"Formula of the z statistic",
+          "z = (p1 - p2) / square root of ((p1 (1 - p1) + p2 (1 - p2) - 2 (p11 - p1 p2)) / n)"}},
+        {f.Image5,
+         {"Formula of the z statistic", "z = (x1 - x2) / square root of (s1 squared / n1 + s2 squared / n2)"}},
         {f.Image6, {"Formula of the z statistic", "z = (x - m) / (s / square root of n)"}},
-        {f.Image7, {"Formula of the z statistic",
-                    "z = (x1 - x2) / square root of ((s1 squared + s2 squared - 2 r s1 s2) / n)"}},
-        {f.Image11, {"Formula of the sample size",
-                     "n = n0 / (1 + (n0 - 1) / N), where n0 = z squared P (100 - P) / d squared"}},
-        {f.Image9, {"Formula of the confidence interval",
-                    "d = z times square root of (P (100 - P) / n) times square root of ((N - n) / (N - 1))"}},
+        {f.Image7,
+         {"Formula of the z statistic", "z = (x1 - x2) / square root of ((s1 squared + s2 squared - 2 r s1 s2) / n)"}},
+        {f.Image11,
+         {"Formula of the sample size", "n = n0 / (1 + (n0 - 1) / N), where n0 = z squared P (100 - P) / d squared"}},
+        {f.Image9,
+         {"Formula of the confidence interval",
+          "d = z times square root of (P (100 - P) / n) times square root of ((N - n) / (N - 1))"}},
     };
     for (const auto& [picture, naming] : formulas)
         Name(picture, naming);

@@ -16,9 +16,8 @@ namespace banner {
 
 std::function<void(const std::string& address)>& LinkOpener()
 {
-    static std::function<void(const std::string&)> opener = [](const std::string& address) {
-        platform::OpenUrl(QString::fromStdString(address));
-    };
+    static std::function<void(const std::string&)> opener
+        = [](const std::string& address) { platform::OpenUrl(QString::fromStdString(address)); };
     return opener;
 }
 
@@ -32,10 +31,7 @@ QPoint LastHintPosition(0, 0);
 // Calls back when the pointer leaves the banner.
 class LeaveWatcher : public QObject {
 public:
-    LeaveWatcher(QObject* parent, std::function<void()> onLeave)
-        : QObject(parent), m_onLeave(std::move(onLeave))
-    {
-    }
+    LeaveWatcher(QObject* parent, std::function<void()> onLeave) : QObject(parent), m_onLeave(std::move(onLeave)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -59,22 +55,18 @@ void TDuzurIzevoForm::BindBanner()
     connect(banner, &ImageControl::mouseMoved, this, [this, banner](int x, int y, Qt::KeyboardModifiers shift) {
         Run([&] { ImgSplashMouseMove(banner, shift, x, y); });
     });
-    connect(banner, &ImageControl::clicked, this, [this, banner] {
-        Run([&] { ImgSplashClick(banner); });
-    });
+    connect(banner, &ImageControl::clicked, this, [this, banner] { Run([&] { ImgSplashClick(banner); }); });
     // A pointer that leaves the banner straight from a link would otherwise
     // leave the hint hanging on the screen: leaving counts as a move onto a
     // spot without a link.
-    banner->installEventFilter(new LeaveWatcher(banner, [this, banner] {
-        Run([&] { ImgSplashMouseMove(banner, Qt::NoModifier, -1, -1); });
-    }));
+    banner->installEventFilter(
+        new LeaveWatcher(banner, [this, banner] { Run([&] { ImgSplashMouseMove(banner, Qt::NoModifier, -1, -1); }); }));
 }
 
 void TDuzurIzevoForm::ImgSplashMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y)
 {
     HotSpotIndex = banner::FindLinkNumber(X, Y);
-    const QString hint =
-        HotSpotIndex != 0 ? QString::fromUtf8(banner::LinkNumber(HotSpotIndex).hint) : QString();
+    const QString hint = HotSpotIndex != 0 ? QString::fromUtf8(banner::LinkNumber(HotSpotIndex).hint) : QString();
 
     // The banner's own pointer: a hand exactly over the links, and never
     // outside the banner.

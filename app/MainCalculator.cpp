@@ -55,10 +55,7 @@ char16_t TypedCharacter(const QKeyEvent& event)
 class KeyPreview : public QObject {
 public:
     using Handler = std::function<void(QObject* sender, char16_t& key)>;
-    KeyPreview(QWidget* window, Handler handler)
-        : QObject(window), window_(window), handler_(std::move(handler))
-    {
-    }
+    KeyPreview(QWidget* window, Handler handler) : QObject(window), window_(window), handler_(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -120,9 +117,8 @@ void TDuzurIzevoForm::BindCalculator()
     connect(ui->Paste1, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::Paste1Click); });
     for (QWidget* owner : {static_cast<QWidget*>(ui->Panel1), static_cast<QWidget*>(ui->editDisplay)}) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(owner, &QWidget::customContextMenuRequested, this, [this, owner](const QPoint& at) {
-            Run([&] { ui->PopupMenu1->popup(owner->mapToGlobal(at)); });
-        });
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [this, owner](const QPoint& at) { Run([&] { ui->PopupMenu1->popup(owner->mapToGlobal(at)); }); });
     }
 
     Calculator.OnBeep = [this] {
@@ -130,9 +126,8 @@ void TDuzurIzevoForm::BindCalculator()
         emit CalculatorBeeped();
     };
 
-    qApp->installEventFilter(new KeyPreview(this, [this](QObject* sender, char16_t& key) {
-        Run([&] { FormKeyPress(sender, key); });
-    }));
+    qApp->installEventFilter(
+        new KeyPreview(this, [this](QObject* sender, char16_t& key) { Run([&] { FormKeyPress(sender, key); }); }));
 }
 
 void TDuzurIzevoForm::InitCalculator()
@@ -187,29 +182,121 @@ void TDuzurIzevoForm::ShowCalculator()
     UpdateMemoryIndicator();
 }
 
-void TDuzurIzevoForm::Image0Click() { Calculator.EnterDisplayCharacter('0'); ShowCalculator(); }
-void TDuzurIzevoForm::Image1Click() { Calculator.EnterDisplayCharacter('1'); ShowCalculator(); }
-void TDuzurIzevoForm::Image2Click() { Calculator.EnterDisplayCharacter('2'); ShowCalculator(); }
-void TDuzurIzevoForm::Image3Click() { Calculator.EnterDisplayCharacter('3'); ShowCalculator(); }
-void TDuzurIzevoForm::Image4Click() { Calculator.EnterDisplayCharacter('4'); ShowCalculator(); }
-void TDuzurIzevoForm::Image5Click() { Calculator.EnterDisplayCharacter('5'); ShowCalculator(); }
-void TDuzurIzevoForm::Image6Click() { Calculator.EnterDisplayCharacter('6'); ShowCalculator(); }
-void TDuzurIzevoForm::Image7Click() { Calculator.EnterDisplayCharacter('7'); ShowCalculator(); }
-void TDuzurIzevoForm::Image8Click() { Calculator.EnterDisplayCharacter('8'); ShowCalculator(); }
-void TDuzurIzevoForm::Image9Click() { Calculator.EnterDisplayCharacter('9'); ShowCalculator(); }
-void TDuzurIzevoForm::ImageDecimalClick() { Calculator.EnterDisplayCharacter('.'); ShowCalculator(); }
-void TDuzurIzevoForm::ImageAddClick() { Calculator.Add(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageSubtractClick() { Calculator.Subtract(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageMultiplyClick() { Calculator.Multiply(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageDivideClick() { Calculator.Divide(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageEqualsClick() { Calculator.Equals(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageSqrtClick() { Calculator.SquareRoot(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageChangeSignClick() { Calculator.ChangeSign(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageClearClick() { Calculator.Clear(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageMemoryAddClick() { Calculator.MemoryAdd(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageMemorySubtractClick() { Calculator.MemorySubtract(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageMemoryClearClick() { Calculator.MemoryClear(); ShowCalculator(); }
-void TDuzurIzevoForm::ImageMemoryRecallClick() { Calculator.MemoryRecall(); ShowCalculator(); }
+void TDuzurIzevoForm::Image0Click()
+{
+    Calculator.EnterDisplayCharacter('0');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image1Click()
+{
+    Calculator.EnterDisplayCharacter('1');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image2Click()
+{
+    Calculator.EnterDisplayCharacter('2');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image3Click()
+{
+    Calculator.EnterDisplayCharacter('3');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image4Click()
+{
+    Calculator.EnterDisplayCharacter('4');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image5Click()
+{
+    Calculator.EnterDisplayCharacter('5');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image6Click()
+{
+    Calculator.EnterDisplayCharacter('6');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image7Click()
+{
+    Calculator.EnterDisplayCharacter('7');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image8Click()
+{
+    Calculator.EnterDisplayCharacter('8');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::Image9Click()
+{
+    Calculator.EnterDisplayCharacter('9');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageDecimalClick()
+{
+    Calculator.EnterDisplayCharacter('.');
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageAddClick()
+{
+    Calculator.Add();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageSubtractClick()
+{
+    Calculator.Subtract();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageMultiplyClick()
+{
+    Calculator.Multiply();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageDivideClick()
+{
+    Calculator.Divide();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageEqualsClick()
+{
+    Calculator.Equals();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageSqrtClick()
+{
+    Calculator.SquareRoot();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageChangeSignClick()
+{
+    Calculator.ChangeSign();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageClearClick()
+{
+    Calculator.Clear();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageMemoryAddClick()
+{
+    Calculator.MemoryAdd();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageMemorySubtractClick()
+{
+    Calculator.MemorySubtract();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageMemoryClearClick()
+{
+    Calculator.MemoryClear();
+    ShowCalculator();
+}
+void TDuzurIzevoForm::ImageMemoryRecallClick()
+{
+    Calculator.MemoryRecall();
+    ShowCalculator();
+}
 
 void TDuzurIzevoForm::ImageCopyClick()
 {
@@ -228,5 +315,11 @@ void TDuzurIzevoForm::ImagePasteClick()
     ShowCalculator();
 }
 
-void TDuzurIzevoForm::Copy1Click() { ImageCopyClick(); }
-void TDuzurIzevoForm::Paste1Click() { ImagePasteClick(); }
+void TDuzurIzevoForm::Copy1Click()
+{
+    ImageCopyClick();
+}
+void TDuzurIzevoForm::Paste1Click()
+{
+    ImagePasteClick();
+}

@@ -26,7 +26,10 @@ struct RadioChoice {
     int value;
 };
 
-std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string TextOf(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
 
 // Fields the chosen samples do not have are greyed out with their
 // captions; they keep their text for when the choice comes back.
@@ -36,8 +39,8 @@ void EnableMarginFields(const Form& form)
     const bool overlapping = form.RbOverlapMD->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{form.EditN2MD, form.LblN2MD})
         w->setEnabled(!sameSample);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.EditOverlapMD, form.LblOverlapMD, form.EditCorrMD,
-                                                      form.LblCorrMD})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form.EditOverlapMD, form.LblOverlapMD, form.EditCorrMD, form.LblCorrMD})
         w->setEnabled(overlapping);
 }
 
@@ -46,21 +49,23 @@ void EnableMarginFields(const Form& form)
 struct TDuzurIzevoForm::DifferencesPage {
     void (TDuzurIzevoForm::*handler)();
     differences::PageResult (*compute)(std::span<const std::string> inputs, const differences::Choices& choices);
-    std::vector<Field> inputs;        // in the order the computation takes them
+    std::vector<Field> inputs;  // in the order the computation takes them
     std::vector<RadioChoice> radios;  // every radio of the page's groups
-    std::vector<Field> outputs;       // in the order the computation gives them
+    std::vector<Field> outputs;  // in the order the computation gives them
     QLabel* Form::*note;
 };
 
 // The four confidence-level radios of a page.
-#define PQT_LEVEL(page)                                                                                    \
-    {&Form::Rb##page##80, &differences::Choices::levelPercent, 80},                                        \
-    {&Form::Rb##page##90, &differences::Choices::levelPercent, 90},                                        \
-    {&Form::Rb##page##95, &differences::Choices::levelPercent, 95},                                        \
-    {&Form::Rb##page##99, &differences::Choices::levelPercent, 99}
+#define PQT_LEVEL(page)                                                                                                \
+    {&Form::Rb##page##80, &differences::Choices::levelPercent, 80},                                                    \
+        {&Form::Rb##page##90, &differences::Choices::levelPercent, 90},                                                \
+        {&Form::Rb##page##95, &differences::Choices::levelPercent, 95},                                                \
+    {                                                                                                                  \
+        &Form::Rb##page##99, &differences::Choices::levelPercent, 99                                                   \
+    }
 // z and the four levels, in the order shown.
-#define PQT_RESULTS(page) \
-    &Form::EditZ##page, &Form::EditTwoTailSig##page, &Form::EditOneTailSig##page, &Form::EditTwoTailConf##page, \
+#define PQT_RESULTS(page)                                                                                              \
+    &Form::EditZ##page, &Form::EditTwoTailSig##page, &Form::EditOneTailSig##page, &Form::EditTwoTailConf##page,        \
         &Form::EditOneTailConf##page
 
 const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
@@ -166,9 +171,18 @@ void TDuzurIzevoForm::ComputeDifferencesPage(const DifferencesPage& page)
     (ui.get()->*page.note)->setText(QString::fromStdString(result.note));
 }
 
-void TDuzurIzevoForm::AnyDifferenceNeededChange() { ComputeDifferencesPage(DifferencesPages[0]); }
-void TDuzurIzevoForm::AnySubgroupPercentageChange() { ComputeDifferencesPage(DifferencesPages[1]); }
-void TDuzurIzevoForm::AnySubgroupMeanChange() { ComputeDifferencesPage(DifferencesPages[2]); }
+void TDuzurIzevoForm::AnyDifferenceNeededChange()
+{
+    ComputeDifferencesPage(DifferencesPages[0]);
+}
+void TDuzurIzevoForm::AnySubgroupPercentageChange()
+{
+    ComputeDifferencesPage(DifferencesPages[1]);
+}
+void TDuzurIzevoForm::AnySubgroupMeanChange()
+{
+    ComputeDifferencesPage(DifferencesPages[2]);
+}
 
 void TDuzurIzevoForm::AnyMarginOfDifferenceChange()
 {

@@ -66,21 +66,33 @@ void TDuzurIzevoForm::BindSampleSize()
     BindTextChanged(ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change);
     BindTextChanged(ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change);
     BindTextChanged(ui->EditDeff1, &TDuzurIzevoForm::ComputeSampleSizeNeeded);
-    for (QLineEdit* edit : {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2,
-                            ui->EditDeff2})
+    for (QLineEdit* edit :
+         {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2, ui->EditDeff2})
         BindTextChanged(edit, &TDuzurIzevoForm::AnyEditBoxChange);
     // The contacts follow the sample size shown and their own three fields.
     for (QLineEdit* edit : {ui->EditSampleSizeNeeded, ui->EditIncidence1, ui->EditResponseRate1, ui->EditOtherYield1})
         BindTextChanged(edit, &TDuzurIzevoForm::ComputeFieldwork);
 
-    const std::initializer_list<QWidget*> page1{ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99, ui->EditSSZScore1,
-                                                ui->EditConfidenceInterval1, ui->EditPopulation1,
-                                                ui->EditSSPercentage1, ui->EditDeff1, ui->EditSampleSizeNeeded,
-                                                ui->EditIncidence1, ui->EditResponseRate1, ui->EditOtherYield1,
-                                                ui->EditContactsNeeded1, ui->EditContacts95_1};
-    const std::initializer_list<QWidget*> page2{ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2, ui->EditSSZScore2,
-                                                ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2,
-                                                ui->EditDeff2, ui->EditResultingConfidenceInterval};
+    const std::initializer_list<QWidget*> page1{ui->Rb80,
+                                                ui->Rb90,
+                                                ui->Rb95,
+                                                ui->Rb99,
+                                                ui->EditSSZScore1,
+                                                ui->EditConfidenceInterval1,
+                                                ui->EditPopulation1,
+                                                ui->EditSSPercentage1,
+                                                ui->EditDeff1,
+                                                ui->EditSampleSizeNeeded,
+                                                ui->EditIncidence1,
+                                                ui->EditResponseRate1,
+                                                ui->EditOtherYield1,
+                                                ui->EditContactsNeeded1,
+                                                ui->EditContacts95_1};
+    const std::initializer_list<QWidget*> page2{ui->Rb80_2,          ui->Rb90_2,
+                                                ui->Rb95_2,          ui->Rb99_2,
+                                                ui->EditSSZScore2,   ui->EditSampleSize2,
+                                                ui->EditPopulation2, ui->EditSSPercentage2,
+                                                ui->EditDeff2,       ui->EditResultingConfidenceInterval};
     for (const auto& order : {page1, page2})
         for (auto it = order.begin(); it + 1 != order.end(); ++it)
             setTabOrder(*it, *(it + 1));
@@ -96,11 +108,26 @@ void TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick()
     SetZScoreFromRadios({ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2}, ui->EditSSZScore2);
 }
 
-void TDuzurIzevoForm::EditConfidenceInterval1Change() { ComputeSampleSizeNeeded(); }
-void TDuzurIzevoForm::EditPopulation1Change() { ComputeSampleSizeNeeded(); }
-void TDuzurIzevoForm::EditSSPercentage1Change() { ComputeSampleSizeNeeded(); }
-void TDuzurIzevoForm::EditSSZScore1Change() { ComputeSampleSizeNeeded(); }
-void TDuzurIzevoForm::AnyEditBoxChange() { ComputeResultingConfidenceInterval(); }
+void TDuzurIzevoForm::EditConfidenceInterval1Change()
+{
+    ComputeSampleSizeNeeded();
+}
+void TDuzurIzevoForm::EditPopulation1Change()
+{
+    ComputeSampleSizeNeeded();
+}
+void TDuzurIzevoForm::EditSSPercentage1Change()
+{
+    ComputeSampleSizeNeeded();
+}
+void TDuzurIzevoForm::EditSSZScore1Change()
+{
+    ComputeSampleSizeNeeded();
+}
+void TDuzurIzevoForm::AnyEditBoxChange()
+{
+    ComputeResultingConfidenceInterval();
+}
 
 void TDuzurIzevoForm::ComputeSampleSizeNeeded()
 {
@@ -124,9 +151,9 @@ void TDuzurIzevoForm::ComputeResultingConfidenceInterval()
 void TDuzurIzevoForm::ComputeFieldwork()
 {
     // No boxes: an input that does not serve leaves both fields empty.
-    const samplesize::FieldworkResult result =
-        samplesize::ComputeFieldwork(TextOf(ui->EditSampleSizeNeeded), TextOf(ui->EditIncidence1),
-                                     TextOf(ui->EditResponseRate1), TextOf(ui->EditOtherYield1));
+    const samplesize::FieldworkResult result
+        = samplesize::ComputeFieldwork(TextOf(ui->EditSampleSizeNeeded), TextOf(ui->EditIncidence1),
+                                       TextOf(ui->EditResponseRate1), TextOf(ui->EditOtherYield1));
     ui->EditContactsNeeded1->setText(QString::fromStdString(result.contactsNeeded));
     ui->EditContacts95_1->setText(QString::fromStdString(result.contacts95));
 }

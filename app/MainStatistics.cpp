@@ -174,9 +174,8 @@ void TDuzurIzevoForm::BindStatistics()
         Run([&] { DataListContentsChange(position, removed, added); });
     });
     connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
-    ui->Memo1->installEventFilter(new KeyDownFilter(this, [this](int& key, Qt::KeyboardModifiers modifiers) {
-        Run([&] { Memo1KeyDown(key, modifiers); });
-    }));
+    ui->Memo1->installEventFilter(new KeyDownFilter(
+        this, [this](int& key, Qt::KeyboardModifiers modifiers) { Run([&] { Memo1KeyDown(key, modifiers); }); }));
     datalist::AcceptFileDrops(ui->Memo1);
     connect(ui->PrecisionComboBox, &QComboBox::currentIndexChanged, this,
             [this] { Run(&TDuzurIzevoForm::PrecisionComboBoxChange); });
@@ -267,10 +266,9 @@ bool TDuzurIzevoForm::ValidateDataList()
         return false;
     d.dirty = false;
     QTextDocument* document = ui->Memo1->document();
-    const stats::SyncRange range =
-        stats::ChangedRange(static_cast<std::size_t>(document->blockCount()), document->lastBlock().length() == 1,
-                            d.index.LineCount(), static_cast<std::size_t>(d.head), static_cast<std::size_t>(d.tail),
-                            d.finalLineBreak);
+    const stats::SyncRange range = stats::ChangedRange(
+        static_cast<std::size_t>(document->blockCount()), document->lastBlock().length() == 1, d.index.LineCount(),
+        static_cast<std::size_t>(d.head), static_cast<std::size_t>(d.tail), d.finalLineBreak);
     BusyCursor busy(range.last - range.first > kBusyLines);
     stats::ListSyncPlan plan;
     {
@@ -326,8 +324,8 @@ void TDuzurIzevoForm::SyncIndex(stats::ListSyncPlan& plan)
     d.reportStale = true;
     QTextDocument* document = ui->Memo1->document();
     d.finalLineBreak = !plan.emptiesList && document->characterCount() > 1 && document->lastBlock().length() == 1;
-    const std::size_t lines =
-        plan.emptiesList ? 0 : static_cast<std::size_t>(document->blockCount() - (d.finalLineBreak ? 1 : 0));
+    const std::size_t lines
+        = plan.emptiesList ? 0 : static_cast<std::size_t>(document->blockCount() - (d.finalLineBreak ? 1 : 0));
     if (d.index.LineCount() != lines) {
         // Should the two ever part, the index is made anew from the list.
         d.index.ReplaceLines(0, d.index.LineCount(), ReadDataLines(*ui));
@@ -358,8 +356,7 @@ void TDuzurIzevoForm::ShowFrequencyBeforeChange()
 
 void TDuzurIzevoForm::Memo1KeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_A && (modifiers & Qt::ControlModifier)
-        && !(modifiers & (Qt::ShiftModifier | Qt::AltModifier))) {
+    if (key == Qt::Key_A && (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::ShiftModifier | Qt::AltModifier))) {
         ui->Memo1->selectAll();
         key = 0;
     }
@@ -387,8 +384,8 @@ ComputedStatistics TDuzurIzevoForm::StatisticsOfDataList() const
 {
     ComputedStatistics computed;
     computed.n = DataList->index.Count();
-    computed.faults = DataList->index.ComputeStatisticsFromIndex(Precision, numeric::LocaleDecimalSeparator(),
-                                                                 computed.texts);
+    computed.faults
+        = DataList->index.ComputeStatisticsFromIndex(Precision, numeric::LocaleDecimalSeparator(), computed.texts);
     return computed;
 }
 
@@ -432,8 +429,8 @@ void TDuzurIzevoForm::BtnCopyFreqToClipClick()
         FrequencyReport = QString::fromStdString(d.index.FrequencyReport());
         d.reportStale = false;
     }
-    platform::SetClipboardTextAndHtml(FrequencyReport,
-                                      QString::fromStdString(stats::ReportAsHtmlTable(FrequencyReport.toStdString(), true)));
+    platform::SetClipboardTextAndHtml(
+        FrequencyReport, QString::fromStdString(stats::ReportAsHtmlTable(FrequencyReport.toStdString(), true)));
 }
 
 void TDuzurIzevoForm::btnSortClick()

@@ -29,11 +29,12 @@ void ChainTabOrder(QWidget* window, std::initializer_list<QWidget*> order)
 
 void TDuzurIzevoForm::BindSurveyPages()
 {
-    for (QLineEdit* edit : {ui->EditCountWt, ui->EditZeroWt, ui->EditDeffWt, ui->EditNEffWt, ui->EditEfficiencyWt,
-                            ui->EditMinWt, ui->EditMaxWt, ui->EditRatioWt, ui->EditNSc, ui->EditTopPctSc,
-                            ui->EditTopLoSc, ui->EditTopHiSc, ui->EditBottomPctSc, ui->EditNetSc, ui->EditNetMoeSc,
-                            ui->EditMeanSc, ui->EditMeanMoeSc, ui->EditSDSc, ui->EditNPSSc, ui->EditNPSMoeSc,
-                            ui->EditChangeSc, ui->EditChangeMoeSc, ui->EditWaveZSc, ui->EditWaveSigSc})
+    for (QLineEdit* edit :
+         {ui->EditCountWt,  ui->EditZeroWt,      ui->EditDeffWt,      ui->EditNEffWt,   ui->EditEfficiencyWt,
+          ui->EditMinWt,    ui->EditMaxWt,       ui->EditRatioWt,     ui->EditNSc,      ui->EditTopPctSc,
+          ui->EditTopLoSc,  ui->EditTopHiSc,     ui->EditBottomPctSc, ui->EditNetSc,    ui->EditNetMoeSc,
+          ui->EditMeanSc,   ui->EditMeanMoeSc,   ui->EditSDSc,        ui->EditNPSSc,    ui->EditNPSMoeSc,
+          ui->EditChangeSc, ui->EditChangeMoeSc, ui->EditWaveZSc,     ui->EditWaveSigSc})
         ShowAsResult(edit);
     ShowAsNote(ui->LblNoteWt);
     ShowAsNote(ui->LblNoteSc);
@@ -54,12 +55,13 @@ void TDuzurIzevoForm::BindSurveyPages()
 
     ChainTabOrder(this, {ui->EditCountWt, ui->EditZeroWt, ui->EditDeffWt, ui->EditNEffWt, ui->EditEfficiencyWt,
                          ui->EditMinWt, ui->EditMaxWt, ui->EditRatioWt});
-    ChainTabOrder(this, {ui->EditTopSc, ui->EditBottomSc, ui->ChkNPSSc, ui->RbSc80, ui->RbSc90, ui->RbSc95,
-                         ui->RbSc99, ui->EditNSc, ui->EditTopPctSc, ui->EditTopLoSc, ui->EditTopHiSc,
-                         ui->EditBottomPctSc, ui->EditNetSc, ui->EditNetMoeSc, ui->EditMeanSc, ui->EditMeanMoeSc,
-                         ui->EditSDSc, ui->EditNPSSc, ui->EditNPSMoeSc, ui->EditWaveTopSc, ui->EditWaveBottomSc,
-                         ui->EditWaveNSc, ui->EditChangeSc, ui->EditChangeMoeSc, ui->EditWaveZSc,
-                         ui->EditWaveSigSc});
+    ChainTabOrder(this,
+                  {ui->EditTopSc,        ui->EditBottomSc,    ui->ChkNPSSc,     ui->RbSc80,          ui->RbSc90,
+                   ui->RbSc95,           ui->RbSc99,          ui->EditNSc,      ui->EditTopPctSc,    ui->EditTopLoSc,
+                   ui->EditTopHiSc,      ui->EditBottomPctSc, ui->EditNetSc,    ui->EditNetMoeSc,    ui->EditMeanSc,
+                   ui->EditMeanMoeSc,    ui->EditSDSc,        ui->EditNPSSc,    ui->EditNPSMoeSc,    ui->EditWaveTopSc,
+                   ui->EditWaveBottomSc, ui->EditWaveNSc,     ui->EditChangeSc, ui->EditChangeMoeSc, ui->EditWaveZSc,
+                   ui->EditWaveSigSc});
 }
 
 TDuzurIzevoForm::SurveyPages TDuzurIzevoForm::ComputeSurveyPages() const

@@ -12,8 +12,7 @@
 #include <cstdlib>
 #include <tuple>
 
-WindowFit::WindowFit(QWidget* window, QSize content)
-    : QObject(window), m_window(window), m_content(content)
+WindowFit::WindowFit(QWidget* window, QSize content) : QObject(window), m_window(window), m_content(content)
 {
     for (QObject* child : window->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
@@ -132,9 +131,8 @@ void WindowFit::EnsureVisible(QWidget* control)
                                          m_horizontal->isVisible() ? m_horizontal->y() : m_window->height()));
     // The control's place in design pixels.
     const QRect place(control->mapTo(m_window, QPoint(0, 0)) + Offset(), control->size());
-    for (auto [bar, low, high, room] :
-         {std::tuple{m_horizontal, place.left(), place.right(), view.width()},
-          std::tuple{m_vertical, place.top(), place.bottom(), view.height()}}) {
+    for (auto [bar, low, high, room] : {std::tuple{m_horizontal, place.left(), place.right(), view.width()},
+                                        std::tuple{m_vertical, place.top(), place.bottom(), view.height()}}) {
         if (!bar->isVisible())
             continue;
         if (high - bar->value() >= room)
@@ -149,9 +147,7 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::Show:
-        case QEvent::ScreenChangeInternal:
-            Fit();
-            break;
+        case QEvent::ScreenChangeInternal: Fit(); break;
         case QEvent::Wheel: {
             // A wheel turn no control took scrolls the window.
             auto* wheel = static_cast<QWheelEvent*>(event);
@@ -159,9 +155,8 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
             if (bar->isVisible() && !wheel->angleDelta().isNull()) {
                 const QPoint delta = wheel->angleDelta();
                 const int steps = (std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x()) / 120;
-                QScrollBar* along = (std::abs(delta.x()) > std::abs(delta.y()) && m_horizontal->isVisible())
-                                        ? m_horizontal
-                                        : bar;
+                QScrollBar* along
+                    = (std::abs(delta.x()) > std::abs(delta.y()) && m_horizontal->isVisible()) ? m_horizontal : bar;
                 along->setValue(along->value() - steps * along->singleStep() * 3);
                 return true;
             }

@@ -35,8 +35,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <random>
@@ -47,7 +47,10 @@
 namespace {
 
 enum class Kind { Survey, Continuous, Messy };
-const char* Name(Kind k) { return k == Kind::Survey ? "survey" : k == Kind::Continuous ? "continuous" : "messy"; }
+const char* Name(Kind k)
+{
+    return k == Kind::Survey ? "survey" : k == Kind::Continuous ? "continuous" : "messy";
+}
 
 // Survey: integers 1-10. Continuous: mostly distinct decimals. Messy: as
 // continuous, with 2 % invalid lines, blank lines and tab-separated rows.
@@ -86,15 +89,22 @@ bool NaturalLess(const std::string& a, const std::string& b)
     while (i < a.size() && j < b.size()) {
         if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
             size_t ie = i, je = j;
-            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
-            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
-            if (ie - i != je - j) return ie - i < je - j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie])))
+                ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je])))
+                ++je;
+            if (ie - i != je - j)
+                return ie - i < je - j;
             const int c = a.compare(i, ie - i, b, j, je - j);
-            if (c != 0) return c < 0;
-            i = ie; j = je;
+            if (c != 0)
+                return c < 0;
+            i = ie;
+            j = je;
         } else {
-            if (a[i] != b[j]) return a[i] < b[j];
-            ++i; ++j;
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i;
+            ++j;
         }
     }
     return a.size() - i < b.size() - j;
@@ -112,7 +122,8 @@ double LeanPassMs(const QString& text)
     size_t pos = 0;
     while (pos < s.size()) {
         size_t end = s.find('\n', pos);
-        if (end == std::string::npos) end = s.size();
+        if (end == std::string::npos)
+            end = s.size();
         size_t fpos = pos;
         while (fpos < end) {
             // Only within the line: a search to the end of the text would
@@ -120,8 +131,10 @@ double LeanPassMs(const QString& text)
             const void* tab = std::memchr(s.data() + fpos, '\t', end - fpos);
             size_t fend = tab ? static_cast<size_t>(static_cast<const char*>(tab) - s.data()) : end;
             size_t b = fpos, e = fend;
-            while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-            while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+            while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+                ++b;
+            while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+                --e;
             if (b < e) {
                 double v = 0;
                 const auto r = std::from_chars(s.data() + b, s.data() + e, v);
@@ -140,14 +153,18 @@ double LeanPassMs(const QString& text)
     const double mean = values.empty() ? 0 : sum / static_cast<double>(values.size());
     for (double v : values) {
         const long double d = v - mean;
-        m2 += d * d; m3 += d * d * d; m4 += d * d * d * d;
+        m2 += d * d;
+        m3 += d * d * d;
+        m4 += d * d * d * d;
     }
     std::vector<std::string> keys;
     keys.reserve(groups.size());
-    for (auto& g : groups) keys.push_back(g.first);
+    for (auto& g : groups)
+        keys.push_back(g.first);
     std::sort(keys.begin(), keys.end(), NaturalLess);
     std::string report;
-    for (auto& k : keys) report += k + '\t' + std::to_string(groups[k]) + '\n';
+    for (auto& k : keys)
+        report += k + '\t' + std::to_string(groups[k]) + '\n';
     volatile double sink = static_cast<double>(m2 + m3 + m4) + static_cast<double>(report.size());
     (void)sink;
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -187,9 +204,9 @@ double PagesMs()
 }
 
 struct Keystroke {
-    double total = 0;    // the key press as the user waits for it
+    double total = 0;  // the key press as the user waits for it
     double handler = 0;  // of which the program's own handlers
-    double pages = 0;    // of which the weights and scale pages
+    double pages = 0;  // of which the weights and scale pages
 };
 
 // One character typed at the end of a line in the middle, then taken back;
@@ -302,7 +319,8 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
                 "own handlers %6.0f ms\n",
                 plainPaste, lean, paste, paste / (plainPaste + lean), pasteOwn);
     std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms "
-                "(weights and scale pages %5.2f ms)", key.total, plainKey.total, key.handler, key.pages);
+                "(weights and scale pages %5.2f ms)",
+                key.total, plainKey.total, key.handler, key.pages);
     if (withFullKeystroke)
         std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey, key.handler / fullKey);
     std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
@@ -335,7 +353,8 @@ int main(int argc, char** argv)
     const bool full = !qEnvironmentVariableIsSet("WINDOW_BENCH_NO_FULL");
     for (int lines : sizes)
         for (Kind kind : {Kind::Survey, Kind::Continuous, Kind::Messy})
-            if (!qEnvironmentVariableIsSet("WINDOW_BENCH_KIND") || qEnvironmentVariable("WINDOW_BENCH_KIND") == Name(kind))
+            if (!qEnvironmentVariableIsSet("WINDOW_BENCH_KIND")
+                || qEnvironmentVariable("WINDOW_BENCH_KIND") == Name(kind))
                 Run(kind, lines, full);
     return 0;
 }

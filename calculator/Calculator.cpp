@@ -163,8 +163,7 @@ void Engine::Equals()
 {
     if (!StartNewEntry)
         RepeatOperand = DisplayValue;
-    if (PendingOperator == '+' || PendingOperator == '-' || PendingOperator == '*'
-        || PendingOperator == '/') {
+    if (PendingOperator == '+' || PendingOperator == '-' || PendingOperator == '*' || PendingOperator == '/') {
         // A repeated equals applies the kept operand to the value on display,
         // the way desk calculators do: 10 - 2 = = shows 8, then 6, and
         // 100 / 2 = = shows 50, then 25. Otherwise the pending operand is
@@ -289,21 +288,32 @@ KeyRequest Engine::KeyPress(char16_t key)
     case 3: return KeyRequest::Copy;
     case 22: return KeyRequest::Paste;
     case 8: DeleteLastDisplayCharacter(); break;
-    case 13: case u'=': Equals(); break;
+    case 13:
+    case u'=': Equals(); break;
     case u' ': ChangeSign(); break;
-    case u'*': case u'X': case u'x': Multiply(); break;
+    case u'*':
+    case u'X':
+    case u'x': Multiply(); break;
     case u'+': Add(); break;
     case u'-': Subtract(); break;
     case u'/': Divide(); break;
     case u'.': EnterDisplayCharacter('.'); break;
-    case u'C': case u'c': Clear(); break;
-    case u'E': case u'e': ShowConstant(kEuler); break;
-    case u'G': case u'g': ShowConstant(1073741824.0L); break;
-    case u'K': case u'k': ShowConstant(1024.0L); break;
-    case u'M': case u'm': ShowConstant(1048576.0L); break;
-    case u'P': case u'p': ShowConstant(kPi); break;
-    case u'R': case u'r': SquareRoot(); break;
-    case u'T': case u't': ShowConstant(1099511627776.0L); break;
+    case u'C':
+    case u'c': Clear(); break;
+    case u'E':
+    case u'e': ShowConstant(kEuler); break;
+    case u'G':
+    case u'g': ShowConstant(1073741824.0L); break;
+    case u'K':
+    case u'k': ShowConstant(1024.0L); break;
+    case u'M':
+    case u'm': ShowConstant(1048576.0L); break;
+    case u'P':
+    case u'p': ShowConstant(kPi); break;
+    case u'R':
+    case u'r': SquareRoot(); break;
+    case u'T':
+    case u't': ShowConstant(1099511627776.0L); break;
     default:
         if (key >= u'0' && key <= u'9')
             EnterDisplayCharacter(static_cast<char>(key));

@@ -56,9 +56,18 @@ std::optional<double> ReadEmptyAsOne(const std::string& text)
     return Read(text);
 }
 
-bool IsPercent(const std::optional<double>& v) { return v && *v >= 0 && *v <= 100; }
-bool IsPositive(const std::optional<double>& v) { return v && *v > 0; }
-bool IsNonNegative(const std::optional<double>& v) { return v && *v >= 0; }
+bool IsPercent(const std::optional<double>& v)
+{
+    return v && *v >= 0 && *v <= 100;
+}
+bool IsPositive(const std::optional<double>& v)
+{
+    return v && *v > 0;
+}
+bool IsNonNegative(const std::optional<double>& v)
+{
+    return v && *v >= 0;
+}
 
 // ---- Formatting ----
 
@@ -76,12 +85,21 @@ std::string Fixed(double value, int decimals)
     return numeric::FormatFixed(value, decimals);
 }
 
-double Scale(int decimals) { return std::pow(10.0, decimals); }
+double Scale(int decimals)
+{
+    return std::pow(10.0, decimals);
+}
 
 // Rounded up (away from the centre for thresholds above p1, so that a value
 // typed at the printed figure is still significant).
-double RoundedUp(double value, int decimals) { return std::ceil(value * Scale(decimals)) / Scale(decimals); }
-double RoundedDown(double value, int decimals) { return std::floor(value * Scale(decimals)) / Scale(decimals); }
+double RoundedUp(double value, int decimals)
+{
+    return std::ceil(value * Scale(decimals)) / Scale(decimals);
+}
+double RoundedDown(double value, int decimals)
+{
+    return std::floor(value * Scale(decimals)) / Scale(decimals);
+}
 
 std::string Up(double value, int decimals)
 {
@@ -138,7 +156,10 @@ void RunBlock(PageResult& result, std::size_t first, std::size_t count, Compute 
         result.note = std::move(block.note);
 }
 
-PageResult EmptyResult(std::size_t outputs) { return {std::vector<std::string>(outputs), {}}; }
+PageResult EmptyResult(std::size_t outputs)
+{
+    return {std::vector<std::string>(outputs), {}};
+}
 
 void CheckInputCount(std::span<const std::string> inputs, std::size_t expected)
 {
@@ -543,8 +564,7 @@ std::string NeedLineForPercentages(const std::string& p1, const std::string& n1,
     return line;
 }
 
-std::string NeedLineForMeans(const std::string& s1, const std::string& n1, const std::string& s2,
-                             const std::string& n2)
+std::string NeedLineForMeans(const std::string& s1, const std::string& n1, const std::string& s2, const std::string& n2)
 {
     const std::optional<double> sd1 = Read(s1), base1 = Read(n1), sd2 = Read(s2), base2 = Read(n2);
     if (!IsNonNegative(sd1) || !IsNonNegative(sd2) || !IsPositive(base1) || !IsPositive(base2))

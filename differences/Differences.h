@@ -16,9 +16,9 @@ namespace differences {
 // The checked radio of each group a page has (unused members are ignored).
 struct Choices {
     int levelPercent = 95;  // 80, 90, 95 or 99
-    int tails = 2;          // 2 or 1
+    int tails = 2;  // 2 or 1
     int powerPercent = 50;  // 50 (just significant), 80 or 90
-    int samples = 0;        // kIndependent, kSameSample or kOverlapping
+    int samples = 0;  // kIndependent, kSameSample or kOverlapping
 };
 inline constexpr int kIndependent = 0;
 inline constexpr int kSameSample = 1;

@@ -36,13 +36,11 @@ struct State {
     bool operator==(const State& o) const
     {
         // Bitwise for the registers, so that a NaN equals itself.
-        const auto same = [](calculator::Extended x, calculator::Extended y) {
-            return std::memcmp(&x, &y, 10) == 0;
-        };
-        return display == o.display && same(displayValue, o.displayValue) && same(memoryValue, o.memoryValue) &&
-               same(pendingOperand, o.pendingOperand) && same(repeatOperand, o.repeatOperand) &&
-               pendingOperator == o.pendingOperator && startNewEntry == o.startNewEntry &&
-               afterEquals == o.afterEquals;
+        const auto same = [](calculator::Extended x, calculator::Extended y) { return std::memcmp(&x, &y, 10) == 0; };
+        return display == o.display && same(displayValue, o.displayValue) && same(memoryValue, o.memoryValue)
+               && same(pendingOperand, o.pendingOperand) && same(repeatOperand, o.repeatOperand)
+               && pendingOperator == o.pendingOperator && startNewEntry == o.startNewEntry
+               && afterEquals == o.afterEquals;
     }
 };
 
@@ -88,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry)
                 FUZZ_CHECK(State(engine) == before);
             const bool memory = action % 16 <= 2;
-            const bool plainOperator = (key == u'+' || key == u'-' || key == u'*' || key == u'/' || key == u'x' ||
-                                        key == u'X') &&
-                                       (before.pendingOperator == 0 || before.startNewEntry);
+            const bool plainOperator
+                = (key == u'+' || key == u'-' || key == u'*' || key == u'/' || key == u'x' || key == u'X')
+                  && (before.pendingOperator == 0 || before.startNewEntry);
             if (memory || plainOperator)
                 FUZZ_CHECK(engine.ShowsError());
         }

@@ -24,9 +24,29 @@ namespace {
 const char* const kMarker = "* ";
 
 // Lines a list holds often; the rest come from the input itself.
-const std::string kCommon[] = {"-", ".", "+", "0", "-0", "0.0", "-0.0", "007", "07", "7", "+4", "-4", "1.50",
-                               "1.5", "1.05", "* abc", "*5", " 3 ", "10", "2", "9",
-                               "1" + std::string(400, '0'), "-1" + std::string(400, '0'),
+const std::string kCommon[] = {"-",
+                               ".",
+                               "+",
+                               "0",
+                               "-0",
+                               "0.0",
+                               "-0.0",
+                               "007",
+                               "07",
+                               "7",
+                               "+4",
+                               "-4",
+                               "1.50",
+                               "1.5",
+                               "1.05",
+                               "* abc",
+                               "*5",
+                               " 3 ",
+                               "10",
+                               "2",
+                               "9",
+                               "1" + std::string(400, '0'),
+                               "-1" + std::string(400, '0'),
                                "17" + std::string(307, '0')};
 
 struct Outcome {
@@ -44,12 +64,12 @@ Outcome Capture(F compute)
 
 bool Same(const stats::StatisticsTexts& a, const stats::StatisticsTexts& b)
 {
-    return a.numberOfItems == b.numberOfItems && a.sum == b.sum && a.mean == b.mean && a.median == b.median &&
-           a.minimum == b.minimum && a.maximum == b.maximum && a.firstQuartile == b.firstQuartile &&
-           a.thirdQuartile == b.thirdQuartile && a.mode == b.mode && a.numberOfValues == b.numberOfValues &&
-           a.standardDeviation == b.standardDeviation && a.standardError == b.standardError &&
-           a.skewness == b.skewness && a.kurtosis == b.kurtosis && a.skewnessStdErr == b.skewnessStdErr &&
-           a.kurtosisStdErr == b.kurtosisStdErr;
+    return a.numberOfItems == b.numberOfItems && a.sum == b.sum && a.mean == b.mean && a.median == b.median
+           && a.minimum == b.minimum && a.maximum == b.maximum && a.firstQuartile == b.firstQuartile
+           && a.thirdQuartile == b.thirdQuartile && a.mode == b.mode && a.numberOfValues == b.numberOfValues
+           && a.standardDeviation == b.standardDeviation && a.standardError == b.standardError
+           && a.skewness == b.skewness && a.kurtosis == b.kurtosis && a.skewnessStdErr == b.skewnessStdErr
+           && a.kurtosisStdErr == b.kurtosisStdErr;
 }
 
 std::vector<std::string> Rows(const stats::DataListIndex& index)
@@ -64,9 +84,10 @@ void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vecto
     FUZZ_CHECK(index.LineCount() == lines.size());
     const auto entries = stats::ReadDataEntries(lines, kMarker);
     FUZZ_CHECK(index.Count() == entries.size());
-    const Outcome full =
-        Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
+    const Outcome full = Capture(
+        [&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
+    const Outcome live
+        = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     FUZZ_CHECK(live.error == full.error);
     FUZZ_CHECK(Same(live.texts, full.texts));
 
@@ -83,8 +104,9 @@ void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vecto
     const std::vector<std::string> indexed = index.IndexedLines(0, lines.size());
     FUZZ_CHECK(indexed.size() == lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        FUZZ_CHECK(indexed[i] == (stats::IsValidDataLine(lines[i], kMarker) ? std::string(numeric::Trim(lines[i]))
-                                                                            : std::string(kMarker)));
+        FUZZ_CHECK(indexed[i]
+                   == (stats::IsValidDataLine(lines[i], kMarker) ? std::string(numeric::Trim(lines[i]))
+                                                                 : std::string(kMarker)));
 }
 
 // The old row texts with the reported rows taken out and put in.

@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string result = Run(compute);
     if (!result.empty() && result.rfind("fault: ", 0) != 0) {
         if (needed) {
-            FUZZ_CHECK(numeric::IsNumericText(result) && result.find('.') == std::string::npos
-                       && result[0] != '-' && result != "0");
+            FUZZ_CHECK(numeric::IsNumericText(result) && result.find('.') == std::string::npos && result[0] != '-'
+                       && result != "0");
         } else {
-            FUZZ_CHECK(result.find("NAN") != std::string::npos ||
-                       (numeric::IsNumericText(result) && result.size() >= 3 && result[result.size() - 3] == '.'));
+            FUZZ_CHECK(result.find("NAN") != std::string::npos
+                       || (numeric::IsNumericText(result) && result.size() >= 3 && result[result.size() - 3] == '.'));
         }
     }
     FUZZ_CHECK(Run(compute) == result);

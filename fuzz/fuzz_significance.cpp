@@ -21,9 +21,9 @@ struct Page {
 };
 
 const Page kPages[] = {
-    {significance::ComputeTwoCategoriesTest, 3},         {significance::ComputeTwoIndependentPercentagesTest, 4},
+    {significance::ComputeTwoCategoriesTest, 3},           {significance::ComputeTwoIndependentPercentagesTest, 4},
     {significance::ComputeProportionVsTheoreticalTest, 3}, {significance::ComputeTwoMatchedPercentagesTest, 4},
-    {significance::ComputeTwoIndependentAveragesTest, 6}, {significance::ComputeAverageVsTheoreticalTest, 4},
+    {significance::ComputeTwoIndependentAveragesTest, 6},  {significance::ComputeAverageVsTheoreticalTest, 4},
     {significance::ComputeTwoMatchedAveragesTest, 6},
 };
 

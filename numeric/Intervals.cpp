@@ -15,9 +15,8 @@ namespace {
 // instead of throwing.
 using namespace boost::math::policies;
 using QuietPolicy = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                           underflow_error<ignore_error>, denorm_error<ignore_error>,
-                           evaluation_error<ignore_error>, rounding_error<ignore_error>,
-                           indeterminate_result_error<ignore_error>>;
+                           underflow_error<ignore_error>, denorm_error<ignore_error>, evaluation_error<ignore_error>,
+                           rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
 using Normal = boost::math::normal_distribution<double, QuietPolicy>;
 
 template <typename Call>

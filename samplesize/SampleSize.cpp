@@ -99,8 +99,7 @@ std::string SampleSizeNeeded(std::string_view confidenceInterval, std::string_vi
 }
 
 std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                        std::string_view percentage, std::string_view zScore,
-                                        std::string_view deffText)
+                                        std::string_view percentage, std::string_view zScore, std::string_view deffText)
 {
     const auto deff = ReadDeff(deffText);
     if (!deff)
@@ -119,10 +118,11 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
     // A percentage outside 0..100 makes this argument negative: the square
     // root reports its domain error and the result goes on as NaN. Nothing
     // below compares that NaN, so no invalid-operation flag is raised.
-    const double e = numeric::CheckedSqrt(
-        *deff == 1.0 ? Stored((1.0L - p) * p / n) : Stored(static_cast<long double>(*deff) * (1.0L - p) * p / n));
+    const double e = numeric::CheckedSqrt(*deff == 1.0 ? Stored((1.0L - p) * p / n)
+                                                       : Stored(static_cast<long double>(*deff) * (1.0L - p) * p / n));
     numeric::CheckFloatingPoint();
-    const double f = numeric::CheckedSqrt(Stored((static_cast<long double>(N) - n) / (static_cast<long double>(N) - 1.0L)));
+    const double f
+        = numeric::CheckedSqrt(Stored((static_cast<long double>(N) - n) / (static_cast<long double>(N) - 1.0L)));
     numeric::CheckFloatingPoint();
     const double d = Stored(static_cast<long double>(z) * e * f);
     numeric::CheckFloatingPoint();
@@ -158,8 +158,7 @@ Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::stri
 }
 
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                          std::string_view percentage, std::string_view zScore,
-                                          std::string_view deff)
+                                          std::string_view percentage, std::string_view zScore, std::string_view deff)
 {
     return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore, deff); });
 }
@@ -217,8 +216,8 @@ void Fieldwork(std::string_view sampleSize, std::string_view incidence, std::str
 
 }  // namespace
 
-FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence,
-                                 std::string_view responseRate, std::string_view otherYield)
+FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence, std::string_view responseRate,
+                                 std::string_view otherYield)
 {
     FieldworkResult result;
     result.faults = numeric::RunChecked([&] { Fieldwork(sampleSize, incidence, responseRate, otherYield, result); });

@@ -46,7 +46,7 @@ struct Result {
 // (the formula would turn it into a negative or meaningless one).
 // A step that overflows or is invalid is the result's fault.
 Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                                    std::string_view percentage, std::string_view zScore);
+                               std::string_view percentage, std::string_view zScore);
 
 // The same with a design effect: an empty or blank deff is the computation
 // above; otherwise it must read (as an edit's number) above zero, and
@@ -60,13 +60,12 @@ Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_
 // as a math error and yields "+NAN".
 // A step that overflows or is invalid is the result's fault.
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                               std::string_view percentage, std::string_view zScore);
+                                          std::string_view percentage, std::string_view zScore);
 
 // The same with a design effect (empty: as above; else read above zero):
 // the root's argument becomes deff (1 - p) p / n, widening d by sqrt(deff).
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                          std::string_view percentage, std::string_view zScore,
-                                          std::string_view deff);
+                                          std::string_view percentage, std::string_view zScore, std::string_view deff);
 
 // The contacts fieldwork needs for the sample size shown: incidence I,
 // response rate R (completes per eligible contact) and other yield Y, in
@@ -82,7 +81,7 @@ struct FieldworkResult {
     std::string contacts95;
     numeric::ComputationFaults faults;
 };
-FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence,
-                                 std::string_view responseRate, std::string_view otherYield);
+FieldworkResult ComputeFieldwork(std::string_view sampleSize, std::string_view incidence, std::string_view responseRate,
+                                 std::string_view otherYield);
 
 }  // namespace samplesize

@@ -18,7 +18,7 @@ sudo_cmd=()
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev clang libclang-rt-14-dev
-          desktop-file-utils appstream dpkg-dev file
+          desktop-file-utils appstream dpkg-dev file clang-format
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
@@ -56,6 +56,7 @@ case "$mode" in
     ;;
   test)
     export QT_QPA_PLATFORM=offscreen
+    scripts/format.sh --check
     # One X server for the window tests' second run (on xcb), stopped on exit.
     xdisplay=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$xdisplay" 2>/dev/null &

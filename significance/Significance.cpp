@@ -42,9 +42,18 @@ struct Statistic {
     std::vector<std::string> derived;
 };
 
-Statistic Stop() { return {}; }
-Statistic StopWithMessage(const char* message) { return {std::nullopt, message, {}}; }
-Statistic ZScore(double z) { return {z, {}, {}}; }
+Statistic Stop()
+{
+    return {};
+}
+Statistic StopWithMessage(const char* message)
+{
+    return {std::nullopt, message, {}};
+}
+Statistic ZScore(double z)
+{
+    return {z, {}, {}};
+}
 
 using Formula = Statistic (*)(std::span<const double> v);
 
@@ -73,14 +82,14 @@ TestOutcome RunTest(std::span<const std::string> inputs, std::size_t inputCount,
     // Inputs beyond the range of a double (hundreds of digits) or a z so
     // large that the polynomial overflows leave z or a level infinite or
     // undefined; such a result is not shown at all.
-    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence,
-                         levels->oneTailSignificance, levels->oneTailConfidence})
+    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence, levels->oneTailSignificance,
+                         levels->oneTailConfidence})
         if (!std::isfinite(value))
             return {};
     TestOutcome outcome;
     outcome.texts = std::move(statistic.derived);
-    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence,
-                         levels->oneTailSignificance, levels->oneTailConfidence})
+    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence, levels->oneTailSignificance,
+                         levels->oneTailConfidence})
         outcome.texts.push_back(numeric::Format("%.3f", value));
     return outcome;
 }

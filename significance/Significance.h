@@ -37,12 +37,12 @@ struct TestOutcome {
 
 // Each takes its page's input texts in reading order (as the fields hold
 // them); a wrong number of texts is a programming error (invalid_argument).
-TestOutcome ComputeTwoCategoriesTest(std::span<const std::string> inputs);              // F1: p1 %, p2 %, n
+TestOutcome ComputeTwoCategoriesTest(std::span<const std::string> inputs);  // F1: p1 %, p2 %, n
 TestOutcome ComputeTwoIndependentPercentagesTest(std::span<const std::string> inputs);  // F2: p1 %, p2 %, n1, n2
-TestOutcome ComputeProportionVsTheoreticalTest(std::span<const std::string> inputs);    // F3: p %, P %, n
-TestOutcome ComputeTwoMatchedPercentagesTest(std::span<const std::string> inputs);      // F4: cells 11, 10, 01, 00
-TestOutcome ComputeTwoIndependentAveragesTest(std::span<const std::string> inputs);     // F5: x1, s1, n1, x2, s2, n2
-TestOutcome ComputeAverageVsTheoreticalTest(std::span<const std::string> inputs);       // F6: x, m, s, n
-TestOutcome ComputeTwoMatchedAveragesTest(std::span<const std::string> inputs);         // F7: x1, s1, x2, s2, r, n
+TestOutcome ComputeProportionVsTheoreticalTest(std::span<const std::string> inputs);  // F3: p %, P %, n
+TestOutcome ComputeTwoMatchedPercentagesTest(std::span<const std::string> inputs);  // F4: cells 11, 10, 01, 00
+TestOutcome ComputeTwoIndependentAveragesTest(std::span<const std::string> inputs);  // F5: x1, s1, n1, x2, s2, n2
+TestOutcome ComputeAverageVsTheoreticalTest(std::span<const std::string> inputs);  // F6: x, m, s, n
+TestOutcome ComputeTwoMatchedAveragesTest(std::span<const std::string> inputs);  // F7: x1, s1, x2, s2, r, n
 
 }  // namespace significance

@@ -45,7 +45,9 @@ bool SameValue(double x, double y)
 
 }  // namespace
 
-DataListIndex::DataListIndex(std::string marker) : marker_(std::move(marker)) {}
+DataListIndex::DataListIndex(std::string marker) : marker_(std::move(marker))
+{
+}
 
 bool DataListIndex::Less(std::uint32_t a, std::uint32_t b) const
 {

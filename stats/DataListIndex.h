@@ -113,7 +113,7 @@ public:
     };
     struct WeightSums {
         std::size_t positive = 0, zero = 0, negative = 0;
-        double sum = 0;         // Σw over w > 0
+        double sum = 0;  // Σw over w > 0
         double sumSquares = 0;  // Σw² over w > 0
     };
     Moments ValueMoments() const;
@@ -166,10 +166,10 @@ private:
     void AddSortedValues(std::vector<double>& added);
 
     std::string marker_;
-    std::vector<double> value_;         // per line; NaN when not a valid data line
+    std::vector<double> value_;  // per line; NaN when not a valid data line
     std::vector<std::uint32_t> group_;  // per line; kNone likewise
     std::size_t count_ = 0;
-    std::vector<double> sorted_;        // the values, by ValueBefore
+    std::vector<double> sorted_;  // the values, by ValueBefore
     // The running sum in list order at the end of each block of lines, for
     // the leading blocks no change has touched since it was computed.
     mutable std::vector<double> sumAtBlockEnd_;

@@ -34,9 +34,8 @@ bool HasCsvName(std::string_view name)
     constexpr std::string_view ext = ".csv";
     if (name.size() < ext.size())
         return false;
-    return std::equal(ext.begin(), ext.end(), name.end() - ext.size(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
+    return std::equal(ext.begin(), ext.end(), name.end() - ext.size(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 // The first line that holds more than blanks, with quoted stretches blanked
@@ -94,8 +93,7 @@ std::size_t ReadQuoted(std::string_view text, std::size_t open, std::size_t limi
 // One field from `start` up to the separator or the end of the line (or of
 // `limit`); quoted when it opens with a quote that closes before `limit`.
 // Returns where the field ends, or npos when its quote does not close.
-std::size_t ReadField(std::string_view text, std::size_t start, std::size_t limit, char separator,
-                      std::string& value)
+std::size_t ReadField(std::string_view text, std::size_t start, std::size_t limit, char separator, std::string& value)
 {
     value.clear();
     std::size_t k = start;

@@ -38,9 +38,8 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
         char text[24];
         std::size_t entry;
     };
-    const auto textOf = [&entries](const Key& k) {
-        return k.text[sizeof k.text - 1] == 0 ? k.text : entries[k.entry].text.c_str();
-    };
+    const auto textOf
+        = [&entries](const Key& k) { return k.text[sizeof k.text - 1] == 0 ? k.text : entries[k.entry].text.c_str(); };
     const std::size_t m = last - first + 1;
     std::vector<Key> keys(m), buffer(m);
     for (std::size_t k = 0; k < m; ++k) {
@@ -55,9 +54,7 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
         else
             key.text[sizeof key.text - 1] = 1;
     }
-    const auto before = [&textOf](const Key& x, const Key& y) {
-        return CompareNaturalOrder(textOf(x), textOf(y)) < 0;
-    };
+    const auto before = [&textOf](const Key& x, const Key& y) { return CompareNaturalOrder(textOf(x), textOf(y)) < 0; };
     for (std::size_t width = 1; width < m; width *= 2) {
         for (std::size_t lo = 0; lo < m; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, m), hi = std::min(lo + 2 * width, m);
@@ -121,8 +118,7 @@ FrequencyTable BuildFrequencyTable(const std::vector<DataEntry>& entries)
     return table;
 }
 
-std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column,
-                          bool totalRow)
+std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column, bool totalRow)
 {
     if (totalRow) {
         // Its percentages are fixed texts.

@@ -41,8 +41,7 @@ struct FrequencyTable {
 
 // One cell of a value row (or of the Total row): the text, the count, the
 // percentage of the total and the cumulative percentage.
-std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column,
-                          bool totalRow);
+std::string FrequencyCell(std::string_view text, long count, long cumulative, long total, int column, bool totalRow);
 
 // Groups the entries by their text (the same text counts once, whatever
 // its value), sorts the groups and formats the table and its report.

@@ -88,8 +88,8 @@ std::string_view ListBlocks::Text(std::size_t block) const
     return lines_[Start(block)];
 }
 
-SyncRange ChangedRange(std::size_t blocks, bool lastBlockEmpty, std::size_t indexed, std::size_t head,
-                       std::size_t tail, bool finalLineBreak)
+SyncRange ChangedRange(std::size_t blocks, bool lastBlockEmpty, std::size_t indexed, std::size_t head, std::size_t tail,
+                       bool finalLineBreak)
 {
     SyncRange r;
     r.blocks = blocks;
@@ -171,8 +171,8 @@ ListSyncPlan PlanListSync(const SyncRange& range, ListBlocks& blocks, std::strin
     std::vector<std::vector<std::string>> outs;
     std::vector<char> changed;
     const std::size_t outLines = ValidateBlocks(blocks, marker, outs, changed, plan.marked);
-    const bool finalBreak =
-        KeepsFinalLineBreak(range.trailingEmpty, !lines.empty() && range.last == range.lines ? &lines.back() : nullptr);
+    const bool finalBreak = KeepsFinalLineBreak(range.trailingEmpty,
+                                                !lines.empty() && range.last == range.lines ? &lines.back() : nullptr);
     plan.emptiesList = range.indexed - (range.oldLast - range.first) + outLines == 0;
     for (std::size_t k = 0; k < changed.size();) {
         if (changed[k])
@@ -220,8 +220,8 @@ std::string JoinLines(const std::vector<std::string>& lines, bool finalLineBreak
 bool ValidateListText(std::string& text, std::string_view marker)
 {
     std::vector<std::string> lines = SplitLines(text);
-    const bool finalBreak = KeepsFinalLineBreak(!text.empty() && text.back() == '\n',
-                                                lines.empty() ? nullptr : &lines.back());
+    const bool finalBreak
+        = KeepsFinalLineBreak(!text.empty() && text.back() == '\n', lines.empty() ? nullptr : &lines.back());
     const bool marked = ValidateDataList(lines, marker);
     text = JoinLines(lines, finalBreak);
     return marked;

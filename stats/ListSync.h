@@ -52,20 +52,20 @@ private:
 // Which lines a sync reads, from the text box as it is now, the index as
 // it was synced last, and the blocks an edit left untouched at either end.
 struct SyncRange {
-    std::size_t blocks = 0;      // of the text box
-    std::size_t lines = 0;       // of the list (the empty last block is no line)
+    std::size_t blocks = 0;  // of the text box
+    std::size_t lines = 0;  // of the list (the empty last block is no line)
     bool trailingEmpty = false;  // the text ends with a line break
-    std::size_t indexed = 0;     // lines of the index
-    std::size_t first = 0;       // the first changed line
-    std::size_t last = 0;        // the end of the changed lines, in the text box
-    std::size_t oldLast = 0;     // the same end, in the index
+    std::size_t indexed = 0;  // lines of the index
+    std::size_t first = 0;  // the first changed line
+    std::size_t last = 0;  // the end of the changed lines, in the text box
+    std::size_t oldLast = 0;  // the same end, in the index
 };
 
 // `lastBlockEmpty`: the text box's last block holds nothing. `head` and
 // `tail`: blocks untouched at the start and the end since the last sync;
 // `finalLineBreak`: the text ended with a line break at the last sync.
-SyncRange ChangedRange(std::size_t blocks, bool lastBlockEmpty, std::size_t indexed, std::size_t head,
-                       std::size_t tail, bool finalLineBreak);
+SyncRange ChangedRange(std::size_t blocks, bool lastBlockEmpty, std::size_t indexed, std::size_t head, std::size_t tail,
+                       bool finalLineBreak);
 
 // What a sync does.
 struct ListSyncPlan {

@@ -8,8 +8,14 @@
 
 namespace stats::natural {
 
-inline bool IsDigit(signed char c) { return c >= '0' && c <= '9'; }
-inline bool IsBlank(signed char c) { return (c >= 9 && c <= 13) || c == 32; }
+inline bool IsDigit(signed char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsBlank(signed char c)
+{
+    return (c >= 9 && c <= 13) || c == 32;
+}
 
 // A C string read as signed characters.
 struct CText {

@@ -136,8 +136,8 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         return;
     }
     const double waveNet = StoredChecked(static_cast<Extended>(*waveTop) - *waveBottom);
-    const double waveVariance =
-        StoredChecked((static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
+    const double waveVariance = StoredChecked(
+        (static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
     const double se = StoredChecked(std::sqrt(static_cast<Extended>(netVariance) + std::max(waveVariance, 0.0)));
     if (!(se > 0))
         return;
@@ -169,8 +169,8 @@ std::optional<std::vector<BoxItem>> ParseBox(std::string_view text)
     std::size_t from = 0;
     while (true) {
         const std::size_t comma = all.find(',', from);
-        const std::string_view item =
-            numeric::Trim(all.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+        const std::string_view item
+            = numeric::Trim(all.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
         if (item.empty())
             return std::nullopt;
         const std::size_t dash = item.find('-', 1);

@@ -1,7 +1,7 @@
 #include "stats/Sorting.h"
 
-#include "stats/DataList.h"
 #include "numeric/Numeric.h"
+#include "stats/DataList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,8 +26,8 @@ std::string FormatSortedValue(double value)
     return text;
 }
 
-std::optional<std::vector<std::string>> SortDataList(const std::vector<std::string>& lines,
-                                                     std::string_view marker, bool ascending)
+std::optional<std::vector<std::string>> SortDataList(const std::vector<std::string>& lines, std::string_view marker,
+                                                     bool ascending)
 {
     struct Value {
         double value;
@@ -42,9 +42,11 @@ std::optional<std::vector<std::string>> SortDataList(const std::vector<std::stri
     if (values.empty())
         return std::nullopt;
     if (ascending)
-        std::stable_sort(values.begin(), values.end(), [](const Value& x, const Value& y) { return x.value < y.value; });
+        std::stable_sort(values.begin(), values.end(),
+                         [](const Value& x, const Value& y) { return x.value < y.value; });
     else
-        std::stable_sort(values.begin(), values.end(), [](const Value& x, const Value& y) { return x.value > y.value; });
+        std::stable_sort(values.begin(), values.end(),
+                         [](const Value& x, const Value& y) { return x.value > y.value; });
     std::vector<std::string> sorted;
     sorted.reserve(values.size());
     for (const Value& v : values)

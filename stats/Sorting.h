@@ -17,7 +17,7 @@ std::string FormatSortedValue(double value);
 // The sorted lines; nothing when the list holds no valid data line.
 // A value that cannot be written in fixed notation (infinite) keeps the
 // text it was typed as.
-std::optional<std::vector<std::string>> SortDataList(const std::vector<std::string>& lines,
-                                                     std::string_view marker, bool ascending);
+std::optional<std::vector<std::string>> SortDataList(const std::vector<std::string>& lines, std::string_view marker,
+                                                     bool ascending);
 
 }  // namespace stats

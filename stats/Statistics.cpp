@@ -4,8 +4,8 @@
 #include "numeric/Numeric.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cfenv>
+#include <cmath>
 #include <functional>
 
 namespace stats {
@@ -121,8 +121,8 @@ namespace {
 // The steps in order; a fault at a stored quantity throws and so leaves
 // the later texts empty.
 void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, const double* a,
-                  std::string_view minimumText, std::string_view maximumText, int precision,
-                  char decimalSeparator, StatisticsTexts& out)
+                  std::string_view minimumText, std::string_view maximumText, int precision, char decimalSeparator,
+                  StatisticsTexts& out)
 {
     out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
     if (n == 0)
@@ -140,11 +140,11 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
     out.mean = Fix(mean, precision);
     numeric::TrimTrailingZeros(out.mean);
 
-    const double median = n % 2 == 1 ? a[n / 2]
-                                     : StoredChecked((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
+    const double median
+        = n % 2 == 1 ? a[n / 2] : StoredChecked((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
     // A whole median prints with "%.0lf", so a -0 keeps its sign.
-    out.median = numeric::IsWholeNumber(median) ? numeric::Format("%.0lf", median)
-                                                : numeric::FormatWholeOrDecimal(median, 6);
+    out.median
+        = numeric::IsWholeNumber(median) ? numeric::Format("%.0lf", median) : numeric::FormatWholeOrDecimal(median, 6);
 
     out.minimum = minimumText;
     out.maximum = maximumText;
@@ -267,9 +267,8 @@ numeric::ComputationFaults ComputeStatisticsFromSortedValues(std::size_t n, cons
                                                              std::string_view maximumText, int precision,
                                                              char decimalSeparator, StatisticsTexts& out)
 {
-    return numeric::RunChecked([&] {
-        ComputeSteps(n, listOrderSum, sorted, minimumText, maximumText, precision, decimalSeparator, out);
-    });
+    return numeric::RunChecked(
+        [&] { ComputeSteps(n, listOrderSum, sorted, minimumText, maximumText, precision, decimalSeparator, out); });
 }
 
 std::string BuildStatisticsReport(const std::vector<std::pair<std::string, std::string>>& rows)

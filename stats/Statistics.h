@@ -8,8 +8,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stats {
@@ -59,12 +59,10 @@ inline bool ValueBefore(double x, double y)
 // list order (computed and checked when the steps reach it, so that a fault
 // there leaves only the count on show), the values sorted by SortValues,
 // and the texts of the first lines holding the minimum and the maximum.
-[[nodiscard]] numeric::ComputationFaults ComputeStatisticsFromSortedValues(std::size_t n,
-                                                                           const std::function<double()>& listOrderSum,
-                                                                           const double* sorted,
-                                                                           std::string_view minimumText,
-                                                                           std::string_view maximumText, int precision,
-                                                                           char decimalSeparator, StatisticsTexts& out);
+[[nodiscard]] numeric::ComputationFaults
+ComputeStatisticsFromSortedValues(std::size_t n, const std::function<double()>& listOrderSum, const double* sorted,
+                                  std::string_view minimumText, std::string_view maximumText, int precision,
+                                  char decimalSeparator, StatisticsTexts& out);
 
 // The running sum of values in list order, as the statistics add them
 // (extended intermediate, each partial sum rounded to a double); NaN

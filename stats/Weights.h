@@ -12,14 +12,14 @@ namespace stats {
 class DataListIndex;
 
 struct WeightsTexts {
-    std::string count;       // weights above zero, n
-    std::string zero;        // zero weights, left out
-    std::string deff;        // n·Σw²/(Σw)², "%.3f"
+    std::string count;  // weights above zero, n
+    std::string zero;  // zero weights, left out
+    std::string deff;  // n·Σw²/(Σw)², "%.3f"
     std::string effectiveBase;  // (Σw)²/Σw², "%.1f"
     std::string efficiency;  // 100·(Σw)²/(n·Σw²), "%.1f"
-    std::string smallest;    // text of the first line holding the smallest weight above zero
+    std::string smallest;  // text of the first line holding the smallest weight above zero
     std::string largest;
-    std::string ratio;       // largest / smallest, "%.2f"
+    std::string ratio;  // largest / smallest, "%.2f"
     std::string note;
 };
 

@@ -22,20 +22,34 @@ void Press(Engine& e, const std::string& keys)
     std::istringstream in(keys);
     std::string k;
     while (in >> k) {
-        if (k == "+") e.Add();
-        else if (k == "-") e.Subtract();
-        else if (k == "*") e.Multiply();
-        else if (k == "/") e.Divide();
-        else if (k == "=") e.Equals();
-        else if (k == "sqrt") e.SquareRoot();
-        else if (k == "+-") e.ChangeSign();
-        else if (k == "C") e.Clear();
-        else if (k == "BS") e.DeleteLastDisplayCharacter();
-        else if (k == "M+") e.MemoryAdd();
-        else if (k == "M-") e.MemorySubtract();
-        else if (k == "MC") e.MemoryClear();
-        else if (k == "MR") e.MemoryRecall();
-        else if (k.rfind("paste:", 0) == 0) e.Paste(k.substr(6));
+        if (k == "+")
+            e.Add();
+        else if (k == "-")
+            e.Subtract();
+        else if (k == "*")
+            e.Multiply();
+        else if (k == "/")
+            e.Divide();
+        else if (k == "=")
+            e.Equals();
+        else if (k == "sqrt")
+            e.SquareRoot();
+        else if (k == "+-")
+            e.ChangeSign();
+        else if (k == "C")
+            e.Clear();
+        else if (k == "BS")
+            e.DeleteLastDisplayCharacter();
+        else if (k == "M+")
+            e.MemoryAdd();
+        else if (k == "M-")
+            e.MemorySubtract();
+        else if (k == "MC")
+            e.MemoryClear();
+        else if (k == "MR")
+            e.MemoryRecall();
+        else if (k.rfind("paste:", 0) == 0)
+            e.Paste(k.substr(6));
         else
             for (char c : k) {
                 ASSERT_TRUE((c >= '0' && c <= '9') || c == '.') << "unknown key " << k;
@@ -71,97 +85,60 @@ TEST_P(KeySequence, ShowsDisplay)
     EXPECT_EQ(c.beeps, GetParam().beeps) << "keys: " << GetParam().keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Entry, KeySequence, testing::Values(
-    Case{"", "0"},
-    Case{"0 0", "0"},
-    Case{"007", "7"},
-    Case{".", "0."},
-    Case{". 5", "0.5"},
-    Case{"1.5.", "1.5", 1},
-    Case{"12345678901234567890", "12345678901234567890"},
-    Case{"123456789012345678901", "12345678901234567890", 1},
-    Case{"1234567890123456789.5", "1234567890123456789.", 1},
-    Case{"12 +- 3", "-123"},
-    Case{"0 +-", "0"},
-    Case{"123 BS", "12"},
-    Case{"5 BS", "0"},
-    Case{"5 +- BS", "-"},
-    Case{"5 +- BS 3", "-3"},
-    Case{"5 +- BS BS", "0"}));
+INSTANTIATE_TEST_SUITE_P(Entry, KeySequence,
+                         testing::Values(Case{"", "0"}, Case{"0 0", "0"}, Case{"007", "7"}, Case{".", "0."},
+                                         Case{". 5", "0.5"}, Case{"1.5.", "1.5", 1},
+                                         Case{"12345678901234567890", "12345678901234567890"},
+                                         Case{"123456789012345678901", "12345678901234567890", 1},
+                                         Case{"1234567890123456789.5", "1234567890123456789.", 1},
+                                         Case{"12 +- 3", "-123"}, Case{"0 +-", "0"}, Case{"123 BS", "12"},
+                                         Case{"5 BS", "0"}, Case{"5 +- BS", "-"}, Case{"5 +- BS 3", "-3"},
+                                         Case{"5 +- BS BS", "0"}));
 
-INSTANTIATE_TEST_SUITE_P(Arithmetic, KeySequence, testing::Values(
-    Case{"12 + 3 =", "15"},
-    Case{"2 + 3 * 4 =", "20"},
-    Case{"2 + - 3 =", "-1"},
-    Case{"2 + 3 = 4 =", "4"},
-    Case{"2 + 3 = * 4 =", "20"},
-    Case{"1 / 3 =", "0.3333333333"},
-    Case{"2 / 3 =", "0.6666666667"},
-    Case{"1 / 3 = * 3 =", "0.9999999999"},
-    Case{"0.1 + 0.2 =", "0.3"},
-    Case{"1 - 1.00000000001 =", "0"},
-    Case{"5 . =", "5."},
-    Case{"5 + =", "10"},
-    Case{"123456789 * 123456789 =", "15241578750190521"},
-    Case{"1234567890 * 1234567890.5 =", "1524157875636336045"},
-    Case{"123456789012 + 0.123456789 =", "123456789012.1234567"},
-    Case{"2 sqrt", "1.4142135624"},
-    Case{"9 sqrt", "3"},
-    Case{"0 sqrt", "0"},
-    Case{"2 sqrt * 2 sqrt =", "2.0000000001"}));
+INSTANTIATE_TEST_SUITE_P(Arithmetic, KeySequence,
+                         testing::Values(Case{"12 + 3 =", "15"}, Case{"2 + 3 * 4 =", "20"}, Case{"2 + - 3 =", "-1"},
+                                         Case{"2 + 3 = 4 =", "4"}, Case{"2 + 3 = * 4 =", "20"},
+                                         Case{"1 / 3 =", "0.3333333333"}, Case{"2 / 3 =", "0.6666666667"},
+                                         Case{"1 / 3 = * 3 =", "0.9999999999"}, Case{"0.1 + 0.2 =", "0.3"},
+                                         Case{"1 - 1.00000000001 =", "0"}, Case{"5 . =", "5."}, Case{"5 + =", "10"},
+                                         Case{"123456789 * 123456789 =", "15241578750190521"},
+                                         Case{"1234567890 * 1234567890.5 =", "1524157875636336045"},
+                                         Case{"123456789012 + 0.123456789 =", "123456789012.1234567"},
+                                         Case{"2 sqrt", "1.4142135624"}, Case{"9 sqrt", "3"}, Case{"0 sqrt", "0"},
+                                         Case{"2 sqrt * 2 sqrt =", "2.0000000001"}));
 
 // After equals the operator stays pending with the second operand kept.
 // A repeated "-" or "/" takes the kept operand from the value on display.
-INSTANTIATE_TEST_SUITE_P(RepeatedEquals, KeySequence, testing::Values(
-    Case{"2 + 3 =", "5"},
-    Case{"2 + 3 = =", "8"},
-    Case{"2 + 3 = = =", "11"},
-    Case{"2 * 3 = =", "18"},
-    Case{"10 - 2 = =", "6"},
-    Case{"100 / 2 = =", "25"},
-    Case{"10 - 2 = sqrt =", "0.8284271247"},
-    Case{"10 - 2 = 7 =", "7"},
-    Case{"10 - 2 = + 1 =", "9"},
-    Case{"10 - 2 = C 7 =", "7"}));
+INSTANTIATE_TEST_SUITE_P(RepeatedEquals, KeySequence,
+                         testing::Values(Case{"2 + 3 =", "5"}, Case{"2 + 3 = =", "8"}, Case{"2 + 3 = = =", "11"},
+                                         Case{"2 * 3 = =", "18"}, Case{"10 - 2 = =", "6"}, Case{"100 / 2 = =", "25"},
+                                         Case{"10 - 2 = sqrt =", "0.8284271247"}, Case{"10 - 2 = 7 =", "7"},
+                                         Case{"10 - 2 = + 1 =", "9"}, Case{"10 - 2 = C 7 =", "7"}));
 
-INSTANTIATE_TEST_SUITE_P(Errors, KeySequence, testing::Values(
-    Case{"7 / 0 =", "ERROR"},
-    Case{"0 / 0 =", "ERROR"},
-    Case{"7 / 0 = 5 .", "ERROR"},
-    Case{"7 / 0 = BS", "ERROR"},
-    Case{"7 / 0 = C", "0"},
-    Case{"7 / 0 = C 5", "5"},
-    Case{"4 +- sqrt", "ERROR"},
-    Case{"4 +- sqrt +-", "4"},
-    Case{"123456789 * 1000000000000 =", "ERROR"},
-    Case{"10000000000 * 10000000000 =", "ERROR"},
-    Case{"10000000000 * 10000000000 = sqrt", "10000000000"},
-    Case{"99999999999999999999 + 1 =", "ERROR"},
-    Case{"9999999999999999999 +- - 1 =", "ERROR"},
-    Case{"999999999999999999 +- - 1 =", "-1000000000000000000"}));
+INSTANTIATE_TEST_SUITE_P(Errors, KeySequence,
+                         testing::Values(Case{"7 / 0 =", "ERROR"}, Case{"0 / 0 =", "ERROR"},
+                                         Case{"7 / 0 = 5 .", "ERROR"}, Case{"7 / 0 = BS", "ERROR"},
+                                         Case{"7 / 0 = C", "0"}, Case{"7 / 0 = C 5", "5"}, Case{"4 +- sqrt", "ERROR"},
+                                         Case{"4 +- sqrt +-", "4"}, Case{"123456789 * 1000000000000 =", "ERROR"},
+                                         Case{"10000000000 * 10000000000 =", "ERROR"},
+                                         Case{"10000000000 * 10000000000 = sqrt", "10000000000"},
+                                         Case{"99999999999999999999 + 1 =", "ERROR"},
+                                         Case{"9999999999999999999 +- - 1 =", "ERROR"},
+                                         Case{"999999999999999999 +- - 1 =", "-1000000000000000000"}));
 
-INSTANTIATE_TEST_SUITE_P(Memory, KeySequence, testing::Values(
-    Case{"5 M+ 2 M- MR", "3"},
-    Case{"5 M+ C MR", "5"},
-    Case{"5 M+ 1 MR 2", "52"},
-    Case{"5 M+ 7 / 0 = MR", "5"},
-    Case{"MR", "0"}));
+INSTANTIATE_TEST_SUITE_P(Memory, KeySequence,
+                         testing::Values(Case{"5 M+ 2 M- MR", "3"}, Case{"5 M+ C MR", "5"}, Case{"5 M+ 1 MR 2", "52"},
+                                         Case{"5 M+ 7 / 0 = MR", "5"}, Case{"MR", "0"}));
 
-INSTANTIATE_TEST_SUITE_P(Paste, KeySequence, testing::Values(
-    Case{"paste:-3.5", "-3.5"},
-    Case{"paste:007", "007"},
-    Case{"4 paste:12a", "4", 1},
-    Case{"4 paste:1e5", "4", 1},
-    Case{"4 paste:123456789012345678901", "4", 1},
-    Case{"4 paste:123456789012345678901 5", "5", 1},
-    Case{"5 + paste:3 =", "8"},
-    Case{"5 + paste:3 * 2 =", "6"},
-    Case{"paste:3 4", "4"},
-    Case{"paste:1.2.3 + 1 =", "2.2"},
-    Case{"paste:5- + 1 =", "6"},
-    Case{"paste:- + 1 =", "1"},
-    Case{"7 / 0 = paste:2", "2"},
-    Case{"10 - 2 = paste:20 =", "18"}));
+INSTANTIATE_TEST_SUITE_P(Paste, KeySequence,
+                         testing::Values(Case{"paste:-3.5", "-3.5"}, Case{"paste:007", "007"},
+                                         Case{"4 paste:12a", "4", 1}, Case{"4 paste:1e5", "4", 1},
+                                         Case{"4 paste:123456789012345678901", "4", 1},
+                                         Case{"4 paste:123456789012345678901 5", "5", 1}, Case{"5 + paste:3 =", "8"},
+                                         Case{"5 + paste:3 * 2 =", "6"}, Case{"paste:3 4", "4"},
+                                         Case{"paste:1.2.3 + 1 =", "2.2"}, Case{"paste:5- + 1 =", "6"},
+                                         Case{"paste:- + 1 =", "1"}, Case{"7 / 0 = paste:2", "2"},
+                                         Case{"10 - 2 = paste:20 =", "18"}));
 
 TEST(Engine, PasteOfEmptyTextReshowsTheValue)
 {
@@ -245,26 +222,18 @@ TEST_P(Format, CutsToTwentyCharacters)
     EXPECT_EQ(FormatDisplayValue(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayValue, Format, testing::Values(
-    Formatted{0.0L, "0"},
-    Formatted{-0.0L, "0"},
-    Formatted{-0.00000000004L, "0"},
-    Formatted{2.5L, "2.5"},
-    Formatted{5.0L, "5"},
-    Formatted{-7.25L, "-7.25"},
-    Formatted{1.0L / 3, "0.3333333333"},
-    Formatted{1234567890123456789.0L, "1234567890123456789"},
-    Formatted{1234567890123456789.5L, "ERROR"},
-    Formatted{-123456789012345678.5L, "ERROR"},
-    Formatted{-12345678901234567.5L, "-12345678901234567.5"},
-    Formatted{-12345678901234567.75L, "-12345678901234567.7"},
-    Formatted{1e19L, "10000000000000000000"},
-    Formatted{1e20L, "ERROR"},
-    Formatted{-9999999999999999999.0L, "-9999999999999999999"},
-    Formatted{-1e19L, "ERROR"},
-    Formatted{1e4000L, "ERROR"},
-    Formatted{std::numeric_limits<long double>::infinity(), "ERROR"},
-    Formatted{std::numeric_limits<long double>::quiet_NaN(), "ERROR"}));
+INSTANTIATE_TEST_SUITE_P(
+    DisplayValue, Format,
+    testing::Values(Formatted{0.0L, "0"}, Formatted{-0.0L, "0"}, Formatted{-0.00000000004L, "0"},
+                    Formatted{2.5L, "2.5"}, Formatted{5.0L, "5"}, Formatted{-7.25L, "-7.25"},
+                    Formatted{1.0L / 3, "0.3333333333"}, Formatted{1234567890123456789.0L, "1234567890123456789"},
+                    Formatted{1234567890123456789.5L, "ERROR"}, Formatted{-123456789012345678.5L, "ERROR"},
+                    Formatted{-12345678901234567.5L, "-12345678901234567.5"},
+                    Formatted{-12345678901234567.75L, "-12345678901234567.7"}, Formatted{1e19L, "10000000000000000000"},
+                    Formatted{1e20L, "ERROR"}, Formatted{-9999999999999999999.0L, "-9999999999999999999"},
+                    Formatted{-1e19L, "ERROR"}, Formatted{1e4000L, "ERROR"},
+                    Formatted{std::numeric_limits<long double>::infinity(), "ERROR"},
+                    Formatted{std::numeric_limits<long double>::quiet_NaN(), "ERROR"}));
 
 struct Typed {
     const char16_t* keys;
@@ -281,33 +250,17 @@ TEST_P(Keyboard, CharactersDriveTheKeys)
     EXPECT_EQ(c.engine.Display(), GetParam().display);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyTable, Keyboard, testing::Values(
-    Typed{u"12+3=", "15"},
-    Typed{u"12+3\r", "15"},
-    Typed{u"6x7=", "42"},
-    Typed{u"6X7=", "42"},
-    Typed{u"6*7=", "42"},
-    Typed{u"9-12=", "-3"},
-    Typed{u"9/2=", "4.5"},
-    Typed{u"1.5", "1.5"},
-    Typed{u"123\b", "12"},
-    Typed{u"12 ", "-12"},
-    Typed{u"16r", "4"},
-    Typed{u"16R", "4"},
-    Typed{u"5c", "0"},
-    Typed{u"5C", "0"},
-    Typed{u"p", "3.1415926536"},
-    Typed{u"P", "3.1415926536"},
-    Typed{u"E", "2.7182818285"},
-    Typed{u"e", "2.7182818285"},
-    Typed{u"p*2=", "6.2831853072"},
-    Typed{u"k", "1024"},
-    Typed{u"M", "1048576"},
-    Typed{u"g", "1073741824"},
-    Typed{u"T", "1099511627776"},
-    Typed{u"1+T=", "1099511627777"},
-    Typed{u"1p2", "3.14159265362"},
-    Typed{u"5a\t%,\u00e9", "5"}));
+INSTANTIATE_TEST_SUITE_P(KeyTable, Keyboard,
+                         testing::Values(Typed{u"12+3=", "15"}, Typed{u"12+3\r", "15"}, Typed{u"6x7=", "42"},
+                                         Typed{u"6X7=", "42"}, Typed{u"6*7=", "42"}, Typed{u"9-12=", "-3"},
+                                         Typed{u"9/2=", "4.5"}, Typed{u"1.5", "1.5"}, Typed{u"123\b", "12"},
+                                         Typed{u"12 ", "-12"}, Typed{u"16r", "4"}, Typed{u"16R", "4"},
+                                         Typed{u"5c", "0"}, Typed{u"5C", "0"}, Typed{u"p", "3.1415926536"},
+                                         Typed{u"P", "3.1415926536"}, Typed{u"E", "2.7182818285"},
+                                         Typed{u"e", "2.7182818285"}, Typed{u"p*2=", "6.2831853072"},
+                                         Typed{u"k", "1024"}, Typed{u"M", "1048576"}, Typed{u"g", "1073741824"},
+                                         Typed{u"T", "1099511627776"}, Typed{u"1+T=", "1099511627777"},
+                                         Typed{u"1p2", "3.14159265362"}, Typed{u"5a\t%,\u00e9", "5"}));
 
 TEST(Engine, CopyAndPasteCharactersAreLeftToTheWindow)
 {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -94,13 +94,14 @@ TEST_P(PrefixConversionTest, ReadsTheLeadingNumber)
     EXPECT_EQ(numeric::PrefixToDouble(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrefixConversionTest,
-    ::testing::Values(PrefixCase{"12abc", 12}, PrefixCase{"abc", 0}, PrefixCase{"  -2.5e3x", -2500},
-                      PrefixCase{"1e", 1}, PrefixCase{"1e+", 1}, PrefixCase{".5", 0.5}, PrefixCase{"-", 0},
-                      PrefixCase{"1,5", 1}, PrefixCase{"0x1A", 0}, PrefixCase{"inf", 0}, PrefixCase{"nan", 0},
-                      PrefixCase{"1e999", std::numeric_limits<double>::infinity()},
-                      PrefixCase{"-1e999", -std::numeric_limits<double>::infinity()}, PrefixCase{"1e-999", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, PrefixConversionTest,
+                         ::testing::Values(PrefixCase{"12abc", 12}, PrefixCase{"abc", 0},
+                                           PrefixCase{"  -2.5e3x", -2500}, PrefixCase{"1e", 1}, PrefixCase{"1e+", 1},
+                                           PrefixCase{".5", 0.5}, PrefixCase{"-", 0}, PrefixCase{"1,5", 1},
+                                           PrefixCase{"0x1A", 0}, PrefixCase{"inf", 0}, PrefixCase{"nan", 0},
+                                           PrefixCase{"1e999", std::numeric_limits<double>::infinity()},
+                                           PrefixCase{"-1e999", -std::numeric_limits<double>::infinity()},
+                                           PrefixCase{"1e-999", 0}));
 
 TEST(PrefixConversion, RaisesNoFloatingPointFault)
 {
@@ -117,9 +118,17 @@ TEST(PrefixConversion, LongDoubleKeepsSixtyFourBits)
 
 TEST(TrimTrailingZeros, KeepsOneDecimal)
 {
-    for (const auto& [in, out] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"2.500000", "2.5"}, {"3.000000", "3.0"}, {"10.10", "10.1"}, {"0.0", "0.0"}, {"10.0", "10.0"},
-             {"100", "100"}, {"2500", "2500"}, {"1.500", "1.5"}, {"-0.500", "-0.5"}, {"2.0", "2.0"}, {"", ""}}) {
+    for (const auto& [in, out] : std::initializer_list<std::pair<const char*, const char*>>{{"2.500000", "2.5"},
+                                                                                            {"3.000000", "3.0"},
+                                                                                            {"10.10", "10.1"},
+                                                                                            {"0.0", "0.0"},
+                                                                                            {"10.0", "10.0"},
+                                                                                            {"100", "100"},
+                                                                                            {"2500", "2500"},
+                                                                                            {"1.500", "1.5"},
+                                                                                            {"-0.500", "-0.5"},
+                                                                                            {"2.0", "2.0"},
+                                                                                            {"", ""}}) {
         std::string text = in;
         numeric::TrimTrailingZeros(text);
         EXPECT_EQ(text, out) << in;
@@ -171,18 +180,19 @@ TEST_P(GeneralFormatTest, FifteenSignificantDigits)
     EXPECT_EQ(numeric::FormatGeneral(GetParam().value, '.'), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GeneralFormatTest,
-    ::testing::Values(GeneralCase{1.0 / 3, "0.333333333333333"}, GeneralCase{2.0 / 3, "0.666666666666667"},
-                      GeneralCase{1e15, "1E15"}, GeneralCase{0.00001, "1E-5"}, GeneralCase{12, "12"},
-                      GeneralCase{0.5, "0.5"}, GeneralCase{1234.5, "1234.5"}, GeneralCase{0.0001, "0.0001"},
-                      GeneralCase{-2.25, "-2.25"}, GeneralCase{0, "0"},
-                      GeneralCase{1234567890123456.0, "1.23456789012346E15"}, GeneralCase{2.5e-7, "2.5E-7"},
-                      GeneralCase{999999999999999.9, "1E15"}, GeneralCase{-1e-20, "-1E-20"},
-                      GeneralCase{123456789012345.0, "123456789012345"},
-                      GeneralCase{std::numeric_limits<double>::infinity(), "INF"},
-                      GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"},
-                      GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+INSTANTIATE_TEST_SUITE_P(Table, GeneralFormatTest,
+                         ::testing::Values(GeneralCase{1.0 / 3, "0.333333333333333"},
+                                           GeneralCase{2.0 / 3, "0.666666666666667"}, GeneralCase{1e15, "1E15"},
+                                           GeneralCase{0.00001, "1E-5"}, GeneralCase{12, "12"}, GeneralCase{0.5, "0.5"},
+                                           GeneralCase{1234.5, "1234.5"}, GeneralCase{0.0001, "0.0001"},
+                                           GeneralCase{-2.25, "-2.25"}, GeneralCase{0, "0"},
+                                           GeneralCase{1234567890123456.0, "1.23456789012346E15"},
+                                           GeneralCase{2.5e-7, "2.5E-7"}, GeneralCase{999999999999999.9, "1E15"},
+                                           GeneralCase{-1e-20, "-1E-20"},
+                                           GeneralCase{123456789012345.0, "123456789012345"},
+                                           GeneralCase{std::numeric_limits<double>::infinity(), "INF"},
+                                           GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"},
+                                           GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
 
 TEST(GeneralFormat, UsesTheGivenSeparator)
 {
@@ -248,8 +258,14 @@ TEST(FloatingPointScope, ComputationSeesOnlyItsOwnFaultsAndKeepsTheCallers)
     static volatile double big = 1e308, zero = 0.0;
     const Case cases[] = {
         {"sound", [] { numeric::CheckFloatingPoint(); }, "", {}},
-        {"overflow", [] { volatile double r = big * big; (void)r; numeric::CheckFloatingPoint(); },
-         numeric::kOverflowMessage, {}},
+        {"overflow",
+         [] {
+             volatile double r = big * big;
+             (void)r;
+             numeric::CheckFloatingPoint();
+         },
+         numeric::kOverflowMessage,
+         {}},
         {"math error, then a fault",
          [] {
              numeric::CheckedSqrt(-1);
@@ -257,7 +273,8 @@ TEST(FloatingPointScope, ComputationSeesOnlyItsOwnFaultsAndKeepsTheCallers)
              (void)r;
              numeric::CheckFloatingPoint();
          },
-         numeric::kInvalidOperationMessage, {"sqrt: DOMAIN error"}},
+         numeric::kInvalidOperationMessage,
+         {"sqrt: DOMAIN error"}},
         {"nested scopes keep their own errors",
          [] {
              {
@@ -269,7 +286,8 @@ TEST(FloatingPointScope, ComputationSeesOnlyItsOwnFaultsAndKeepsTheCallers)
              numeric::CheckFloatingPoint();
              numeric::CheckedSqrt(-3);
          },
-         "", {"sqrt: DOMAIN error"}},
+         "",
+         {"sqrt: DOMAIN error"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,19 +37,15 @@ TEST_P(SampleSizeWithDeff, ShowsTheSampleSize)
     EXPECT_FALSE(r.faults.Failed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Page1, SampleSizeWithDeff,
-                         testing::Values(DeffCase{"5", "", "50", "1.96", "2", "768"},      // B7
-                                         DeffCase{"5", "400", "50", "1.96", "3", "298"},   // B9
-                                         DeffCase{"5", "", "50", "1.96", "", "385"},
-                                         DeffCase{"5", "", "50", "1.96", "  ", "385"},
-                                         DeffCase{"5", "", "50", "1.96", "1", "385"},
-                                         DeffCase{"5", "", "50", "1.96", "0.5", "193"},
-                                         DeffCase{"5", "", "50", "1.96", "0", ""},
-                                         DeffCase{"5", "", "50", "1.96", "-2", ""},
-                                         DeffCase{"5", "", "50", "1.96", "2x", ""},
-                                         DeffCase{"5", "", "50", "1.96", "1e3", ""},
-                                         DeffCase{"5", "", "50", "1.96", "1,5", ""},
-                                         DeffCase{"", "", "50", "1.96", "2", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Page1, SampleSizeWithDeff,
+    testing::Values(DeffCase{"5", "", "50", "1.96", "2", "768"},  // B7
+                    DeffCase{"5", "400", "50", "1.96", "3", "298"},  // B9
+                    DeffCase{"5", "", "50", "1.96", "", "385"}, DeffCase{"5", "", "50", "1.96", "  ", "385"},
+                    DeffCase{"5", "", "50", "1.96", "1", "385"}, DeffCase{"5", "", "50", "1.96", "0.5", "193"},
+                    DeffCase{"5", "", "50", "1.96", "0", ""}, DeffCase{"5", "", "50", "1.96", "-2", ""},
+                    DeffCase{"5", "", "50", "1.96", "2x", ""}, DeffCase{"5", "", "50", "1.96", "1e3", ""},
+                    DeffCase{"5", "", "50", "1.96", "1,5", ""}, DeffCase{"", "", "50", "1.96", "2", ""}));
 
 class MarginWithDeff : public testing::TestWithParam<DeffCase> {
 protected:
@@ -133,14 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldworkCase{"385", "30", "100", "", "1284", "1375"},
                     // A whole quotient is not rounded up further.
                     FieldworkCase{"3", "30", "100", "", "10", "19"},
-                    FieldworkCase{"400", "20", "10", "50", "40000", "43329"},
-                    FieldworkCase{"", "20", "10", "", "", ""},
-                    FieldworkCase{"400", "", "10", "", "", ""},
-                    FieldworkCase{"400", "20", "", "", "", ""},
-                    FieldworkCase{"400", "0", "10", "", "", ""},
-                    FieldworkCase{"400", "20", "101", "", "", ""},
-                    FieldworkCase{"400", "20", "10", "0", "", ""},
-                    FieldworkCase{"400", "20", "10x", "", "", ""},
+                    FieldworkCase{"400", "20", "10", "50", "40000", "43329"}, FieldworkCase{"", "20", "10", "", "", ""},
+                    FieldworkCase{"400", "", "10", "", "", ""}, FieldworkCase{"400", "20", "", "", "", ""},
+                    FieldworkCase{"400", "0", "10", "", "", ""}, FieldworkCase{"400", "20", "101", "", "", ""},
+                    FieldworkCase{"400", "20", "10", "0", "", ""}, FieldworkCase{"400", "20", "10x", "", "", ""},
                     FieldworkCase{"400", "1e1", "10", "", "", ""},
                     // q beyond 1e15 shows nothing.
                     FieldworkCase{"2000000000", "0.0001", "0.0001", "0.0001", "", ""}));

@@ -68,46 +68,29 @@ TEST_P(SampleSizeNeeded, ShowsTheSampleSize)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SampleSizeNeeded, testing::Values(
-    Case{95, "5", "", "50", "385"},
-    Case{95, "5", "1000", "50", "278"},
-    Case{95, "5", "100", "50", "80"},
-    Case{95, "3", "", "50", "1066"},
-    Case{80, "5", "", "50", "165"},
-    Case{90, "5", "", "50", "271"},
-    Case{99, "5", "", "50", "664"},
-    Case{99, "5", "1000", "50", "400"},
-    Case{95, "5", "1", "50", "2"},
-    // Missing or zero margin of error, zero or unreadable population.
-    Case{95, "", "", "50", ""},
-    Case{95, "  ", "1000", "50", ""},
-    Case{95, "0", "", "50", ""},
-    Case{95, "abc", "1000", "50", ""},
-    Case{95, "5", "0", "50", ""},
-    Case{95, "5", "abc", "50", ""},
-    Case{95, "5", "", "", ""},
-    Case{95, "5", "", " \t", ""},
-    Case{95, "5", "", "0", "1"},
-    Case{95, "5", "", "100", "1"},
-    Case{95, "5", "", "-0", "1"},
-    // A percentage outside 0..100 or a population below 1 has no sample
-    // size (the formula would give -1152, -3081 or -4).
-    Case{95, "5", "", "-50", ""},
-    Case{95, "5", "", "200", ""},
-    Case{95, "5", "", "100.001", ""},
-    Case{95, "5", "", "1e156", ""},
-    Case{95, "5", "", "1e999", ""},
-    Case{95, "5", "-5", "50", ""},
-    Case{95, "5", "0.5", "50", ""},
-    // The sign of the margin does not matter; texts are read by their prefix.
-    Case{95, "-5", "", "50", "385"},
-    Case{95, " 5abc", "1000xyz", "50%", "278"},
-    Case{95, "5", "   ", "50", "385"},
-    Case{95, ".5e1", "1e3", "5e1", "278"},
-    // An infinite population is no correction at all.
-    Case{95, "5", "1e999", "50", "385"},
-    // Beyond the 32-bit range the whole number is printed in full.
-    Case{95, "0.001", "1e12", "50", "9512640600"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SampleSizeNeeded,
+    testing::Values(Case{95, "5", "", "50", "385"}, Case{95, "5", "1000", "50", "278"},
+                    Case{95, "5", "100", "50", "80"}, Case{95, "3", "", "50", "1066"}, Case{80, "5", "", "50", "165"},
+                    Case{90, "5", "", "50", "271"}, Case{99, "5", "", "50", "664"}, Case{99, "5", "1000", "50", "400"},
+                    Case{95, "5", "1", "50", "2"},
+                    // Missing or zero margin of error, zero or unreadable population.
+                    Case{95, "", "", "50", ""}, Case{95, "  ", "1000", "50", ""}, Case{95, "0", "", "50", ""},
+                    Case{95, "abc", "1000", "50", ""}, Case{95, "5", "0", "50", ""}, Case{95, "5", "abc", "50", ""},
+                    Case{95, "5", "", "", ""}, Case{95, "5", "", " \t", ""}, Case{95, "5", "", "0", "1"},
+                    Case{95, "5", "", "100", "1"}, Case{95, "5", "", "-0", "1"},
+                    // A percentage outside 0..100 or a population below 1 has no sample
+                    // size (the formula would give -1152, -3081 or -4).
+                    Case{95, "5", "", "-50", ""}, Case{95, "5", "", "200", ""}, Case{95, "5", "", "100.001", ""},
+                    Case{95, "5", "", "1e156", ""}, Case{95, "5", "", "1e999", ""}, Case{95, "5", "-5", "50", ""},
+                    Case{95, "5", "0.5", "50", ""},
+                    // The sign of the margin does not matter; texts are read by their prefix.
+                    Case{95, "-5", "", "50", "385"}, Case{95, " 5abc", "1000xyz", "50%", "278"},
+                    Case{95, "5", "   ", "50", "385"}, Case{95, ".5e1", "1e3", "5e1", "278"},
+                    // An infinite population is no correction at all.
+                    Case{95, "5", "1e999", "50", "385"},
+                    // Beyond the 32-bit range the whole number is printed in full.
+                    Case{95, "0.001", "1e12", "50", "9512640600"}));
 
 class ResultingConfidenceInterval : public SampleSizeFixture, public testing::TestWithParam<Case> {};
 
@@ -122,32 +105,20 @@ TEST_P(ResultingConfidenceInterval, ShowsTheMarginOfError)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval, testing::Values(
-    Case{95, "400", "", "50", "4.90"},
-    Case{95, "400", "1000", "50", "3.80"},
-    Case{95, "1000", "", "50", "3.10"},
-    Case{80, "400", "", "50", "3.20"},
-    Case{90, "400", "", "50", "4.11"},
-    Case{99, "400", "", "50", "6.44"},
-    Case{95, "999999", "", "50", "0.00"},
-    Case{95, "1000000", "", "50", ""},
-    Case{95, "1", "2", "50", "98.00"},
-    Case{99, "1", "", "50", "128.79"},
-    Case{95, "100", "500", "30", "8.04"},
-    Case{95, "400", "", "0", "0.00"},
-    Case{95, "400", "", "100", "0.00"},
-    Case{95, "400", "", "-0", "0.00"},
-    // Sample not above 0, population not above 1, sample above population.
-    Case{95, "0", "", "50", ""},
-    Case{95, "-5", "1000", "50", ""},
-    Case{95, "abc", "", "50", ""},
-    Case{95, "", "", "50", ""},
-    Case{95, "400", "1", "50", ""},
-    Case{95, "400", "abc", "50", ""},
-    Case{95, "400", "399", "50", ""},
-    Case{95, "400", "", "", ""},
-    Case{95, " 400 ", "1000abc", "50x", "3.80"}));
-
+INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval,
+                         testing::Values(Case{95, "400", "", "50", "4.90"}, Case{95, "400", "1000", "50", "3.80"},
+                                         Case{95, "1000", "", "50", "3.10"}, Case{80, "400", "", "50", "3.20"},
+                                         Case{90, "400", "", "50", "4.11"}, Case{99, "400", "", "50", "6.44"},
+                                         Case{95, "999999", "", "50", "0.00"}, Case{95, "1000000", "", "50", ""},
+                                         Case{95, "1", "2", "50", "98.00"}, Case{99, "1", "", "50", "128.79"},
+                                         Case{95, "100", "500", "30", "8.04"}, Case{95, "400", "", "0", "0.00"},
+                                         Case{95, "400", "", "100", "0.00"}, Case{95, "400", "", "-0", "0.00"},
+                                         // Sample not above 0, population not above 1, sample above population.
+                                         Case{95, "0", "", "50", ""}, Case{95, "-5", "1000", "50", ""},
+                                         Case{95, "abc", "", "50", ""}, Case{95, "", "", "50", ""},
+                                         Case{95, "400", "1", "50", ""}, Case{95, "400", "abc", "50", ""},
+                                         Case{95, "400", "399", "50", ""}, Case{95, "400", "", "", ""},
+                                         Case{95, " 400 ", "1000abc", "50x", "3.80"}));
 
 struct FaultCase {
     const char* name;
@@ -168,21 +139,23 @@ TEST_P(SampleSizeFaults, FaultEmptiesTheResult)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SampleSizeFaults, testing::Values(
-    // A margin of 1e-200 % squares to far below the double range.
-    FaultCase{"TinyMarginOverflows", [] { return ComputeSampleSizeNeeded("1e-200", "", "50", Z(95)); },
-              numeric::kOverflowMessage},
-    FaultCase{"InfinitePopulationMeetsInfinity",
-              [] { return ComputeResultingConfidenceInterval("400", "1e999", "50", Z(95)); },
-              numeric::kInvalidOperationMessage},
-    // Out of the window's reach (its z field holds twelve characters).
-    FaultCase{"HugeZOverflowsThePercentage",
-              [] { return ComputeResultingConfidenceInterval("400", "", "50", "-1.7e308"); },
-              numeric::kOverflowMessage},
-    FaultCase{"InfiniteZOverflows", [] { return ComputeResultingConfidenceInterval("400", "", "50", "4E9994"); },
-              numeric::kOverflowMessage},
-    FaultCase{"TinySampleOverflows", [] { return ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)); },
-              numeric::kOverflowMessage}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, SampleSizeFaults,
+    testing::Values(
+        // A margin of 1e-200 % squares to far below the double range.
+        FaultCase{"TinyMarginOverflows", [] { return ComputeSampleSizeNeeded("1e-200", "", "50", Z(95)); },
+                  numeric::kOverflowMessage},
+        FaultCase{"InfinitePopulationMeetsInfinity",
+                  [] { return ComputeResultingConfidenceInterval("400", "1e999", "50", Z(95)); },
+                  numeric::kInvalidOperationMessage},
+        // Out of the window's reach (its z field holds twelve characters).
+        FaultCase{"HugeZOverflowsThePercentage",
+                  [] { return ComputeResultingConfidenceInterval("400", "", "50", "-1.7e308"); },
+                  numeric::kOverflowMessage},
+        FaultCase{"InfiniteZOverflows", [] { return ComputeResultingConfidenceInterval("400", "", "50", "4E9994"); },
+                  numeric::kOverflowMessage},
+        FaultCase{"TinySampleOverflows", [] { return ComputeResultingConfidenceInterval("5e-324", "", "50", Z(95)); },
+                  numeric::kOverflowMessage}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 class SampleSizeMathErrors : public SampleSizeFixture, public testing::Test {};

@@ -19,7 +19,10 @@ struct TailCase {
     Texts shown;  // z, two-tail sig, two-tail conf, one-tail sig, one-tail conf
 };
 
-std::ostream& operator<<(std::ostream& out, const TailCase& c) { return out << "z=" << c.z; }
+std::ostream& operator<<(std::ostream& out, const TailCase& c)
+{
+    return out << "z=" << c.z;
+}
 
 class NormalTail : public testing::TestWithParam<TailCase> {};
 
@@ -35,19 +38,18 @@ TEST_P(NormalTail, GivesThePolynomialsFiguresAsPrinted)
     EXPECT_EQ(shown, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NormalTail,
-    testing::Values(TailCase{0, {"0.000", "1.000", "0.000", "0.500", "0.500"}},
-                    TailCase{1, {"1.000", "0.317", "0.683", "0.159", "0.841"}},
-                    TailCase{1.645, {"1.645", "0.100", "0.900", "0.050", "0.950"}},
-                    TailCase{1.96, {"1.960", "0.050", "0.950", "0.025", "0.975"}},
-                    TailCase{-1.96, {"-1.960", "0.050", "0.950", "0.025", "0.975"}},
-                    // An exact normal tail would print 0.046 / 0.954 here.
-                    TailCase{2, {"2.000", "0.045", "0.955", "0.023", "0.977"}},
-                    TailCase{2.576, {"2.576", "0.010", "0.990", "0.005", "0.995"}},
-                    TailCase{3, {"3.000", "0.003", "0.997", "0.001", "0.999"}},
-                    TailCase{5, {"5.000", "0.000", "1.000", "0.000", "1.000"}},
-                    TailCase{-40, {"-40.000", "0.000", "1.000", "0.000", "1.000"}}));
+INSTANTIATE_TEST_SUITE_P(Table, NormalTail,
+                         testing::Values(TailCase{0, {"0.000", "1.000", "0.000", "0.500", "0.500"}},
+                                         TailCase{1, {"1.000", "0.317", "0.683", "0.159", "0.841"}},
+                                         TailCase{1.645, {"1.645", "0.100", "0.900", "0.050", "0.950"}},
+                                         TailCase{1.96, {"1.960", "0.050", "0.950", "0.025", "0.975"}},
+                                         TailCase{-1.96, {"-1.960", "0.050", "0.950", "0.025", "0.975"}},
+                                         // An exact normal tail would print 0.046 / 0.954 here.
+                                         TailCase{2, {"2.000", "0.045", "0.955", "0.023", "0.977"}},
+                                         TailCase{2.576, {"2.576", "0.010", "0.990", "0.005", "0.995"}},
+                                         TailCase{3, {"3.000", "0.003", "0.997", "0.001", "0.999"}},
+                                         TailCase{5, {"5.000", "0.000", "1.000", "0.000", "1.000"}},
+                                         TailCase{-40, {"-40.000", "0.000", "1.000", "0.000", "1.000"}}));
 
 TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagnitude)
 {
@@ -58,8 +60,8 @@ TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagn
         EXPECT_EQ(plus->twoTailSignificance, minus->twoTailSignificance);
         EXPECT_EQ(plus->oneTailConfidence, minus->oneTailConfidence);
         const double a = z / std::sqrt(2.0);
-        const double s = 1 + 0.14112821 * a + 0.08864027 * a * a + 0.02743349 * a * a * a
-                         - 0.00039446 * a * a * a * a + 0.00328975 * a * a * a * a * a;
+        const double s = 1 + 0.14112821 * a + 0.08864027 * a * a + 0.02743349 * a * a * a - 0.00039446 * a * a * a * a
+                         + 0.00328975 * a * a * a * a * a;
         EXPECT_NEAR(plus->twoTailSignificance, std::pow(s, -8.0), 1e-14);
         EXPECT_EQ(plus->oneTailSignificance, plus->twoTailSignificance * 0.5);
     }
@@ -78,7 +80,10 @@ struct PageCase {
     std::string message = {};
 };
 
-std::ostream& operator<<(std::ostream& out, const PageCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const PageCase& c)
+{
+    return out << c.name;
+}
 
 const std::string kP1 = "The value for Percent #1 cannot exceed 100.";
 const std::string kP2 = "The value for Percent #2 cannot exceed 100.";
@@ -102,11 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
     Percentages, Page,
     testing::Values(
         PageCase{"F1", ComputeTwoCategoriesTest, {"40", "30", "200"}, {"1.703", "0.089", "0.911", "0.044", "0.956"}},
-        PageCase{"F1_sumAbove100", ComputeTwoCategoriesTest, {"70", "60", "100"}, {"0.880", "0.379", "0.621", "0.189", "0.811"}},
-        PageCase{"F1_blanksAroundAndCrLf", ComputeTwoCategoriesTest, {" 40 ", "30\r\n", "+200."}, {"1.703", "0.089", "0.911", "0.044", "0.956"}},
+        PageCase{"F1_sumAbove100",
+                 ComputeTwoCategoriesTest,
+                 {"70", "60", "100"},
+                 {"0.880", "0.379", "0.621", "0.189", "0.811"}},
+        PageCase{"F1_blanksAroundAndCrLf",
+                 ComputeTwoCategoriesTest,
+                 {" 40 ", "30\r\n", "+200."},
+                 {"1.703", "0.089", "0.911", "0.044", "0.956"}},
         PageCase{"F1_100and0", ComputeTwoCategoriesTest, {"100", "0", "50"}, {}},
         PageCase{"F1_0and0", ComputeTwoCategoriesTest, {"0", "0", "50"}, {}},
-        PageCase{"F1_exactly100_noMessage", ComputeTwoCategoriesTest, {"100", "100", "50"}, {"0.000", "1.000", "0.000", "0.500", "0.500"}},
+        PageCase{"F1_exactly100_noMessage",
+                 ComputeTwoCategoriesTest,
+                 {"100", "100", "50"},
+                 {"0.000", "1.000", "0.000", "0.500", "0.500"}},
         PageCase{"F1_percent1Above100", ComputeTwoCategoriesTest, {"150", "30", "0"}, {}, kP1},
         PageCase{"F1_percent1Above100_sizeMissing", ComputeTwoCategoriesTest, {"150", "30", ""}, {}},
         PageCase{"F1_percent2Above100", ComputeTwoCategoriesTest, {"30", "100.5", "10"}, {}, kP2},
@@ -116,27 +130,45 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"F1_notNumeric", ComputeTwoCategoriesTest, {"40", "3O", "200"}, {}},
         PageCase{"F1_twoPoints", ComputeTwoCategoriesTest, {"40", "30", "2.0.0"}, {}},
         PageCase{"F1_onlyBlanks", ComputeTwoCategoriesTest, {"40", "   ", "200"}, {}},
-        PageCase{"F2", ComputeTwoIndependentPercentagesTest, {"50", "40", "100", "100"}, {"1.429", "0.153", "0.847", "0.077", "0.923"}},
-        PageCase{"F2_negativeUsedAsTyped", ComputeTwoIndependentPercentagesTest, {"-5", "50", "100", "100"}, {"-12.376", "0.000", "1.000", "0.000", "1.000"}},
+        PageCase{"F2",
+                 ComputeTwoIndependentPercentagesTest,
+                 {"50", "40", "100", "100"},
+                 {"1.429", "0.153", "0.847", "0.077", "0.923"}},
+        PageCase{"F2_negativeUsedAsTyped",
+                 ComputeTwoIndependentPercentagesTest,
+                 {"-5", "50", "100", "100"},
+                 {"-12.376", "0.000", "1.000", "0.000", "1.000"}},
         PageCase{"F2_0and100", ComputeTwoIndependentPercentagesTest, {"0", "100", "100", "100"}, {}},
         PageCase{"F2_100and100", ComputeTwoIndependentPercentagesTest, {"100", "100", "100", "100"}, {}},
         PageCase{"F2_percent1Above100", ComputeTwoIndependentPercentagesTest, {"200", "50", "100", "100"}, {}, kP1},
-        PageCase{"F2_percent2Above100_sizeZero", ComputeTwoIndependentPercentagesTest, {"50", "200", "0", "100"}, {}, kP2},
+        PageCase{
+            "F2_percent2Above100_sizeZero", ComputeTwoIndependentPercentagesTest, {"50", "200", "0", "100"}, {}, kP2},
         PageCase{"F2_secondSizeZero", ComputeTwoIndependentPercentagesTest, {"50", "40", "100", "0"}, {}},
         PageCase{"F3", ComputeProportionVsTheoreticalTest, {"55", "50", "400"}, kTwo},
         PageCase{"F3_below", ComputeProportionVsTheoreticalTest, {"45", "50", "400"}, kMinusTwo},
-        PageCase{"F3_observedAbove100_noMessage", ComputeProportionVsTheoreticalTest, {"120", "50", "100"}, {"14.000", "0.000", "1.000", "0.000", "1.000"}},
+        PageCase{"F3_observedAbove100_noMessage",
+                 ComputeProportionVsTheoreticalTest,
+                 {"120", "50", "100"},
+                 {"14.000", "0.000", "1.000", "0.000", "1.000"}},
         PageCase{"F3_theoretical0", ComputeProportionVsTheoreticalTest, {"55", "0", "100"}, {}},
         PageCase{"F3_theoretical100", ComputeProportionVsTheoreticalTest, {"55", "100", "100"}, {}},
         PageCase{"F3_theoretical120", ComputeProportionVsTheoreticalTest, {"55", "120", "100"}, {}},
         PageCase{"F3_negativeObserved", ComputeProportionVsTheoreticalTest, {"-1", "50", "100"}, {}},
-        PageCase{"F4", ComputeTwoMatchedPercentagesTest, {"30", "10", "20", "40"},
+        PageCase{"F4",
+                 ComputeTwoMatchedPercentagesTest,
+                 {"30", "10", "20", "40"},
                  {"50.0%", "40.0%", "100", "0.408", "1.857", "0.063", "0.937", "0.032", "0.968"}},
-        PageCase{"F4_second", ComputeTwoMatchedPercentagesTest, {"40", "5", "15", "40"},
+        PageCase{"F4_second",
+                 ComputeTwoMatchedPercentagesTest,
+                 {"40", "5", "15", "40"},
                  {"55.0%", "45.0%", "100", "0.616", "2.294", "0.022", "0.978", "0.011", "0.989"}},
-        PageCase{"F4_even", ComputeTwoMatchedPercentagesTest, {"25", "25", "25", "25"},
+        PageCase{"F4_even",
+                 ComputeTwoMatchedPercentagesTest,
+                 {"25", "25", "25", "25"},
                  {"50.0%", "50.0%", "100", "0.000", "0.000", "1.000", "0.000", "0.500", "0.500"}},
-        PageCase{"F4_fractionalCounts", ComputeTwoMatchedPercentagesTest, {"10.4", "10", "10", "10"},
+        PageCase{"F4_fractionalCounts",
+                 ComputeTwoMatchedPercentagesTest,
+                 {"10.4", "10", "10", "10"},
                  {"50.5%", "50.5%", "40", "0.010", "0.000", "1.000", "0.000", "0.500", "0.500"}},
         PageCase{"F4_zeroCell", ComputeTwoMatchedPercentagesTest, {"30", "10", "0", "40"}, {}},
         PageCase{"F4_negativeCell", ComputeTwoMatchedPercentagesTest, {"30", "-10", "20", "40"}, {}},
@@ -146,9 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Averages, Page,
     testing::Values(
-        PageCase{"F5", ComputeTwoIndependentAveragesTest, {"10", "2", "50", "9", "2", "50"}, {"2.500", "0.012", "0.988", "0.006", "0.994"}},
-        PageCase{"F5_swapped", ComputeTwoIndependentAveragesTest, {"9", "2", "50", "10", "2", "50"}, {"-2.500", "0.012", "0.988", "0.006", "0.994"}},
-        PageCase{"F5_negativeDeviation", ComputeTwoIndependentAveragesTest, {"10", "-2", "50", "9", "2", "50"}, {"2.500", "0.012", "0.988", "0.006", "0.994"}},
+        PageCase{"F5",
+                 ComputeTwoIndependentAveragesTest,
+                 {"10", "2", "50", "9", "2", "50"},
+                 {"2.500", "0.012", "0.988", "0.006", "0.994"}},
+        PageCase{"F5_swapped",
+                 ComputeTwoIndependentAveragesTest,
+                 {"9", "2", "50", "10", "2", "50"},
+                 {"-2.500", "0.012", "0.988", "0.006", "0.994"}},
+        PageCase{"F5_negativeDeviation",
+                 ComputeTwoIndependentAveragesTest,
+                 {"10", "-2", "50", "9", "2", "50"},
+                 {"2.500", "0.012", "0.988", "0.006", "0.994"}},
         PageCase{"F5_bothDeviations0", ComputeTwoIndependentAveragesTest, {"10", "0", "50", "9", "0", "50"}, {}},
         PageCase{"F5_secondSizeNegative", ComputeTwoIndependentAveragesTest, {"10", "2", "50", "9", "2", "-50"}, {}},
         PageCase{"F6", ComputeAverageVsTheoreticalTest, {"105", "100", "15", "36"}, kTwo},
@@ -156,10 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"F6_negativeDeviation", ComputeAverageVsTheoreticalTest, {"105", "100", "-15", "36"}, kMinusTwo},
         PageCase{"F6_deviation0", ComputeAverageVsTheoreticalTest, {"105", "100", "0", "36"}, {}},
         PageCase{"F6_size0", ComputeAverageVsTheoreticalTest, {"105", "100", "15", "0"}, {}},
-        PageCase{"F6_halfSize", ComputeAverageVsTheoreticalTest, {"105", "100", "15", "0.5"}, {"0.236", "0.814", "0.186", "0.407", "0.593"}},
+        PageCase{"F6_halfSize",
+                 ComputeAverageVsTheoreticalTest,
+                 {"105", "100", "15", "0.5"},
+                 {"0.236", "0.814", "0.186", "0.407", "0.593"}},
         PageCase{"F7_r05", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "0.5", "16"}, kTwo},
-        PageCase{"F7_r0", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "0", "16"}, {"1.414", "0.157", "0.843", "0.079", "0.921"}},
-        PageCase{"F7_rMinus05", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "-0.5", "16"}, {"1.155", "0.248", "0.752", "0.124", "0.876"}},
+        PageCase{"F7_r0",
+                 ComputeTwoMatchedAveragesTest,
+                 {"10", "2", "9", "2", "0", "16"},
+                 {"1.414", "0.157", "0.843", "0.079", "0.921"}},
+        PageCase{"F7_rMinus05",
+                 ComputeTwoMatchedAveragesTest,
+                 {"10", "2", "9", "2", "-0.5", "16"},
+                 {"1.155", "0.248", "0.752", "0.124", "0.876"}},
         PageCase{"F7_r1", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "1", "16"}, {}},
         PageCase{"F7_r15", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "1.5", "16"}, {}},
         PageCase{"F7_size0", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "0.5", "0"}, {}}),

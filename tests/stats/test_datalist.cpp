@@ -27,22 +27,25 @@ TEST_P(Validation, RewritesTheList)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Validation,
-    testing::Values(
-        ValidationCase{"numbers_stay_as_typed", {"12", "  7  ", "-3.5", "+.5", "5.", "007", "-0"},
-                       {"12", "  7  ", "-3.5", "+.5", "5.", "007", "-0"}, false},
-        ValidationCase{"blank_lines_go", {"", "1", "   ", "\t", "2", " \r"}, {"1", "2"}, false},
-        ValidationCase{"non_numbers_marked",
-                       {"abc", " 1,5 ", "1e3", "$5", "--2", "1.2.3", "5"},
-                       {"* abc", "* 1,5", "* 1e3", "* $5", "* --2", "* 1.2.3", "5"}, true},
-        ValidationCase{"lone_sign_or_point_stays", {"-", "+", "."}, {"-", "+", "."}, false},
-        ValidationCase{"marked_lines_left_alone", {"*5", "* abc", "  *x\t9"}, {"*5", "* abc", "  *x\t9"}, false},
-        ValidationCase{"tabs_split", {"3\t4\t\t5"}, {"3", "4", "5"}, false},
-        ValidationCase{"tab_fields_keep_blanks", {"1 \t 2"}, {"1 ", " 2"}, false},
-        ValidationCase{"tab_fields_validated", {"3\tx\t*y\t \t-"}, {"3", "* x", "*y", "-"}, true},
-        ValidationCase{"tabs_at_ends", {" \t3\t\t8\t "}, {"3", "8"}, false},
-        ValidationCase{"surrounding_tabs_are_trimmed", {"\t8\t"}, {"\t8\t"}, false},
-        // The mark keeps every character of the line's own text.
-        ValidationCase{"mark_keeps_unicode", {" Größe 5€ "}, {"* Größe 5€"}, true}),
+    testing::Values(ValidationCase{"numbers_stay_as_typed",
+                                   {"12", "  7  ", "-3.5", "+.5", "5.", "007", "-0"},
+                                   {"12", "  7  ", "-3.5", "+.5", "5.", "007", "-0"},
+                                   false},
+                    ValidationCase{"blank_lines_go", {"", "1", "   ", "\t", "2", " \r"}, {"1", "2"}, false},
+                    ValidationCase{"non_numbers_marked",
+                                   {"abc", " 1,5 ", "1e3", "$5", "--2", "1.2.3", "5"},
+                                   {"* abc", "* 1,5", "* 1e3", "* $5", "* --2", "* 1.2.3", "5"},
+                                   true},
+                    ValidationCase{"lone_sign_or_point_stays", {"-", "+", "."}, {"-", "+", "."}, false},
+                    ValidationCase{
+                        "marked_lines_left_alone", {"*5", "* abc", "  *x\t9"}, {"*5", "* abc", "  *x\t9"}, false},
+                    ValidationCase{"tabs_split", {"3\t4\t\t5"}, {"3", "4", "5"}, false},
+                    ValidationCase{"tab_fields_keep_blanks", {"1 \t 2"}, {"1 ", " 2"}, false},
+                    ValidationCase{"tab_fields_validated", {"3\tx\t*y\t \t-"}, {"3", "* x", "*y", "-"}, true},
+                    ValidationCase{"tabs_at_ends", {" \t3\t\t8\t "}, {"3", "8"}, false},
+                    ValidationCase{"surrounding_tabs_are_trimmed", {"\t8\t"}, {"\t8\t"}, false},
+                    // The mark keeps every character of the line's own text.
+                    ValidationCase{"mark_keeps_unicode", {" Größe 5€ "}, {"* Größe 5€"}, true}),
     [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
 
 TEST(DataList, SplitTabbedLine)

@@ -19,9 +19,28 @@ const char* const kMarker = "* ";
 // lines, values beyond the double range.
 std::string RandomLine(std::mt19937& rng, int kind)
 {
-    static const std::string odd[] = {"-", ".", "+", "0", "-0", "0.0", "-0.0", "007", "07", "7", "+4", "-4",
-                                      "1.50", "1.5", "1.05", "1.125", "* abc", "*5", "* 1,5",
-                                      "1" + std::string(400, '0'), "-1" + std::string(400, '0'), " 3 "};
+    static const std::string odd[] = {"-",
+                                      ".",
+                                      "+",
+                                      "0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.0",
+                                      "007",
+                                      "07",
+                                      "7",
+                                      "+4",
+                                      "-4",
+                                      "1.50",
+                                      "1.5",
+                                      "1.05",
+                                      "1.125",
+                                      "* abc",
+                                      "*5",
+                                      "* 1,5",
+                                      "1" + std::string(400, '0'),
+                                      "-1" + std::string(400, '0'),
+                                      " 3 "};
     std::uniform_int_distribution<int> pick(0, 99);
     const int p = pick(rng);
     if (p < 8)
@@ -66,12 +85,13 @@ Outcome Capture(F compute)
     return o;
 }
 
-void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vector<std::string>& lines,
-                             int precision)
+void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vector<std::string>& lines, int precision)
 {
     const auto entries = stats::ReadDataEntries(lines, kMarker);
-    const Outcome full = Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
-    const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
+    const Outcome full = Capture(
+        [&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, precision, '.', t); });
+    const Outcome live
+        = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     EXPECT_EQ(live.error, full.error);
     ExpectSame(live.texts, full.texts);
 
@@ -220,8 +240,8 @@ namespace {
 // so; the window re-validates only the lines where it does not.
 TEST(DataListIndex, ValidatedLinesAreThoseTheValidationLeavesAlone)
 {
-    for (const std::string line : {"5", " 5 ", "-", ".", "+", "* x", "*5", "  *", "-.5", "1.", "", " ", "\t",
-                                    "3\t4", "x", "1e3", "1,5", "--2", "1.2.3", "5\t", "\t5", "+-1"}) {
+    for (const std::string line : {"5", " 5 ", "-",    ".", "+",   "* x", "*5",  "  *",   "-.5", "1.",  "",
+                                   " ", "\t",  "3\t4", "x", "1e3", "1,5", "--2", "1.2.3", "5\t", "\t5", "+-1"}) {
         std::vector<std::string> lines{line};
         stats::ValidateDataList(lines, kMarker);
         EXPECT_EQ(stats::IsValidatedLine(line, kMarker), lines == std::vector<std::string>{line}) << line;
@@ -252,9 +272,10 @@ TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
         index.ReplaceLines(at, 1, {fresh});
         lines[at] = fresh;
         const auto entries = stats::ReadDataEntries(lines, kMarker);
-        const Outcome full =
-            Capture([&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, 3, '.', t); });
-        const Outcome live = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(3, '.', t); });
+        const Outcome full = Capture(
+            [&](stats::StatisticsTexts& t) { return stats::ComputeStatisticsFromEntries(entries, 3, '.', t); });
+        const Outcome live
+            = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(3, '.', t); });
         ASSERT_EQ(live.error, full.error) << step;
         faults += full.error.empty() ? 0 : 1;
         ASSERT_EQ(live.texts.sum, full.texts.sum) << step;

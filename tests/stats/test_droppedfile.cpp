@@ -16,7 +16,10 @@ struct DropCase {
     std::string values;
 };
 
-void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DroppedFile : public testing::TestWithParam<DropCase> {};
 
@@ -35,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Plain lists: the lines as they stand, whatever the line breaks.
         DropCase{"list", "values.txt", "12\n 7 \n-3.5\n", L::Lines, "12\n 7 \n-3.5"},
         DropCase{"crlf_and_cr", "values.txt", "1\r\n2\r3\r\n\r\n", L::Lines, "1\n2\n3"},
-        DropCase{"byte_order_mark", "values.txt", "\xEF\xBB\xBF" "5\n6", L::Lines, "5\n6"},
+        DropCase{"byte_order_mark", "values.txt",
+                 "\xEF\xBB\xBF"
+                 "5\n6",
+                 L::Lines, "5\n6"},
         DropCase{"empty", "values.txt", "", L::Lines, ""},
         DropCase{"only_line_breaks", "values.csv", "\r\n\r\n", L::CommaSeparated, ""},
         // Decimal commas outside a .csv stay whole, so the validation shows them.
@@ -43,27 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"csv_name_any_case", "Survey.CSV", "a,b\n1,2\n", L::CommaSeparated, "a\n1"},
         // Tables: the first column.
         DropCase{"csv", "survey.csv", "score,age\n12,34\n7.5,19\n-3,\n", L::CommaSeparated, "score\n12\n7.5\n-3"},
-        DropCase{"csv_crlf_bom", "survey.csv", "\xEF\xBB\xBF" "12,a\r\n13,b\r\n", L::CommaSeparated, "12\n13"},
+        DropCase{"csv_crlf_bom", "survey.csv",
+                 "\xEF\xBB\xBF"
+                 "12,a\r\n13,b\r\n",
+                 L::CommaSeparated, "12\n13"},
         DropCase{"csv_empty_first_fields", "s.csv", ",x\n4,y\n\n5", L::CommaSeparated, "\n4\n\n5"},
         DropCase{"tsv_any_name", "export.txt", "12\t34\n7\t\t9\n\t5\n", L::TabSeparated, "12\n7\n"},
-        DropCase{"semicolons_with_decimal_commas", "de.csv", "Wert;Alter\n1,5;34\n2,25;19\n",
-                 L::SemicolonSeparated, "Wert\n1,5\n2,25"},
+        DropCase{"semicolons_with_decimal_commas", "de.csv", "Wert;Alter\n1,5;34\n2,25;19\n", L::SemicolonSeparated,
+                 "Wert\n1,5\n2,25"},
         DropCase{"tab_in_first_line_wins_over_csv_name", "x.csv", "1\t2,3\n4\t5,6", L::TabSeparated, "1\n4"},
         // Quoting.
         DropCase{"quoted_first_field", "q.csv", "\"12\",b\n\"1,5\",c\n", L::CommaSeparated, "12\n1,5"},
         DropCase{"doubled_quotes", "q.csv", "\"say \"\"hi\"\"\",1\n", L::CommaSeparated, "say \"hi\""},
         DropCase{"line_break_inside_first_field", "q.csv", "\"a\r\nb\",1\n2,3\n", L::CommaSeparated, "a b\n2"},
-        DropCase{"line_break_inside_later_field", "q.csv", "1,\"note\nstill note\",x\n2,y\n",
-                 L::CommaSeparated, "1\n2"},
-        DropCase{"separator_inside_quotes_does_not_decide", "q.csv", "\"a;b\",c\n1,2",
-                 L::CommaSeparated, "a;b\n1"},
+        DropCase{"line_break_inside_later_field", "q.csv", "1,\"note\nstill note\",x\n2,y\n", L::CommaSeparated,
+                 "1\n2"},
+        DropCase{"separator_inside_quotes_does_not_decide", "q.csv", "\"a;b\",c\n1,2", L::CommaSeparated, "a;b\n1"},
         DropCase{"blanks_before_quote", "q.csv", "  \"7\" ,x\n", L::CommaSeparated, "7 "},
         DropCase{"quote_inside_unquoted_field", "q.csv", "5\"x,1\n6,2", L::CommaSeparated, "5\"x\n6"},
         DropCase{"quoted_tsv", "e.tsv", "\"a\tb\"\t1\n2\t3\n", L::TabSeparated, "a\tb\n2"},
         // A quote that never closes is an ordinary character, on its line only.
         DropCase{"stray_quote", "q.csv", "1,x\n\"2,y\n3,z\n", L::CommaSeparated, "1\n\"2\n3"},
-        DropCase{"stray_quote_splits_earlier_quoted_line_breaks", "q.csv", "\"a\nb\",1\n\"2,y\n3,z",
-                 L::CommaSeparated, "\"a\nb\"\n\"2\n3"},
+        DropCase{"stray_quote_splits_earlier_quoted_line_breaks", "q.csv", "\"a\nb\",1\n\"2,y\n3,z", L::CommaSeparated,
+                 "\"a\nb\"\n\"2\n3"},
         DropCase{"closing_quote_then_more_text", "q.csv", "\"4,\"5\",x\n", L::CommaSeparated, "4,5\""}),
     [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
 

@@ -42,10 +42,20 @@ TEST(NaturalOrder, ComparesDigitRunsByTheirRule)
         const char* b;
         int expected;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {"9", "10", -1}, {"100", "10", +1}, {"2", "2", 0}, {"-1", "0", -1}, {"-1", "-10", -1},
-             {"-0.5", "-1", -1}, {"+4", "-4", -1}, {"1.5", "1.25", -1}, {"1.05", "1.1", -1},
-             {"007", "07", -1}, {"07", "7", -1}, {"2", "2.", -1}, {" 12", "12 ", 0}, {"a", "B", +1}}) {
+    for (const Case& c : std::initializer_list<Case>{{"9", "10", -1},
+                                                     {"100", "10", +1},
+                                                     {"2", "2", 0},
+                                                     {"-1", "0", -1},
+                                                     {"-1", "-10", -1},
+                                                     {"-0.5", "-1", -1},
+                                                     {"+4", "-4", -1},
+                                                     {"1.5", "1.25", -1},
+                                                     {"1.05", "1.1", -1},
+                                                     {"007", "07", -1},
+                                                     {"07", "7", -1},
+                                                     {"2", "2.", -1},
+                                                     {" 12", "12 ", 0},
+                                                     {"a", "B", +1}}) {
         EXPECT_EQ(stats::CompareNaturalOrder(c.a, c.b), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(stats::CompareNaturalOrder(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
     }
@@ -123,8 +133,8 @@ TEST(FrequencyTable, GroupsByTextAndFormatsPercentages)
 
     const auto eighth = stats::BuildFrequencyTable(Entries({"1", "2", "2", "2", "2", "2", "2", "2"}));
     EXPECT_EQ(eighth.Cell(0, 2), " 12.50");
-    const auto twentieth = stats::BuildFrequencyTable(Entries({"1", "2", "2", "2", "2", "2", "2", "2", "2", "2",
-                                                               "2", "2", "2", "2", "2", "2", "2", "2", "2", "2"}));
+    const auto twentieth = stats::BuildFrequencyTable(
+        Entries({"1", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2"}));
     EXPECT_EQ(twentieth.Cell(0, 2), "  5.00");
 }
 

@@ -37,38 +37,38 @@ TEST_P(HtmlTableTest, RowsAndCells)
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, HtmlTableTest,
-    testing::Values(
-        HtmlCase{"Empty", "", false, ""},
-        HtmlCase{"OneLineWithoutLineFeed", "Mean:\t1.5", false, "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
-        HtmlCase{"FinalLineFeedEndsTheRow", "Mean:\t1.5\n", false,
-                 "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
-        HtmlCase{"EmptyFieldStaysACell", "Mean:\t\nMode:\tNone\n", false,
-                 "<tr><td>Mean:</td><td></td></tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"},
-        HtmlCase{"EscapedAndTrimmed", "a<b> & \"c\"\t  33.33\n", false,
-                 "<tr><td>a&lt;b&gt; &amp; &quot;c&quot;</td>" + Number("33.33", "33.33") + "</tr>\n"},
-        HtmlCase{"SignsAndPoints", "-2\t+3\t.5\t1.2.3\t1e5\t+NAN\n", false,
-                 "<tr>" + Number("-2", "-2") + Number("3", "+3") + Number(".5", ".5") +
-                     "<td>1.2.3</td><td>1e5</td><td>+NAN</td></tr>\n"},
-        HtmlCase{"CommaDecimalStaysText", "Sum:\t1,5\n", false, "<tr><td>Sum:</td><td>1,5</td></tr>\n"},
-        HtmlCase{"HeaderRow", "Value\tFrequency\n7\t2\n", true,
-                 "<tr><th>Value</th><th>Frequency</th></tr>\n<tr>" + Number("7", "7") + Number("2", "2") + "</tr>\n"},
-        HtmlCase{"CarriageReturnDropped", "x\ty\r\n", false, "<tr><td>x</td><td>y</td></tr>\n"},
-        HtmlCase{"Utf8Untouched", "\xc3\xa9t\xc3\xa9\t1\n", false,
-                 "<tr><td>\xc3\xa9t\xc3\xa9</td>" + Number("1", "1") + "</tr>\n"}),
+    testing::Values(HtmlCase{"Empty", "", false, ""},
+                    HtmlCase{"OneLineWithoutLineFeed", "Mean:\t1.5", false,
+                             "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+                    HtmlCase{"FinalLineFeedEndsTheRow", "Mean:\t1.5\n", false,
+                             "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+                    HtmlCase{"EmptyFieldStaysACell", "Mean:\t\nMode:\tNone\n", false,
+                             "<tr><td>Mean:</td><td></td></tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"},
+                    HtmlCase{"EscapedAndTrimmed", "a<b> & \"c\"\t  33.33\n", false,
+                             "<tr><td>a&lt;b&gt; &amp; &quot;c&quot;</td>" + Number("33.33", "33.33") + "</tr>\n"},
+                    HtmlCase{"SignsAndPoints", "-2\t+3\t.5\t1.2.3\t1e5\t+NAN\n", false,
+                             "<tr>" + Number("-2", "-2") + Number("3", "+3") + Number(".5", ".5")
+                                 + "<td>1.2.3</td><td>1e5</td><td>+NAN</td></tr>\n"},
+                    HtmlCase{"CommaDecimalStaysText", "Sum:\t1,5\n", false, "<tr><td>Sum:</td><td>1,5</td></tr>\n"},
+                    HtmlCase{"HeaderRow", "Value\tFrequency\n7\t2\n", true,
+                             "<tr><th>Value</th><th>Frequency</th></tr>\n<tr>" + Number("7", "7") + Number("2", "2")
+                                 + "</tr>\n"},
+                    HtmlCase{"CarriageReturnDropped", "x\ty\r\n", false, "<tr><td>x</td><td>y</td></tr>\n"},
+                    HtmlCase{"Utf8Untouched", "\xc3\xa9t\xc3\xa9\t1\n", false,
+                             "<tr><td>\xc3\xa9t\xc3\xa9</td>" + Number("1", "1") + "</tr>\n"}),
     [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
 
 TEST(HtmlTable, StatisticsReportGivesOneRowPerField)
 {
     const std::string report = stats::BuildStatisticsReport({{"Sum:", "12"}, {"Mode:", "None"}, {"Mean:", ""}});
-    EXPECT_EQ(stats::ReportAsHtmlTable(report, false),
-              Document("<tr><td>Sum:</td>" + Number("12", "12") + "</tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"
-                       "<tr><td>Mean:</td><td></td></tr>\n"));
+    EXPECT_EQ(stats::ReportAsHtmlTable(report, false), Document("<tr><td>Sum:</td>" + Number("12", "12")
+                                                                + "</tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"
+                                                                  "<tr><td>Mean:</td><td></td></tr>\n"));
 }
 
 TEST(HtmlTable, FrequencyReportKeepsItsColumnsAndPadsNoCell)
 {
-    const stats::FrequencyTable table =
-        stats::BuildFrequencyTable({{"2", 2}, {"1", 1}, {"2", 2}, {"x<y", 0}});
+    const stats::FrequencyTable table = stats::BuildFrequencyTable({{"2", 2}, {"1", 1}, {"2", 2}, {"x<y", 0}});
     const std::string html = stats::ReportAsHtmlTable(table.report, true);
     EXPECT_NE(html.find("<tr><th>Value</th><th>Frequency</th><th>Percent</th><th>Cumulative Percent</th></tr>\n"),
               std::string::npos)

@@ -76,8 +76,8 @@ TEST_P(ListSyncTest, EditSyncsAsTheWholeListValidates)
     std::string whole = Plain(text);
     const bool wholeMarked = stats::ValidateListText(whole, kMarker);
 
-    const stats::SyncRange range =
-        stats::ChangedRange(blocks.size(), blocks.back().empty(), index.LineCount(), head, tail, finalLineBreak);
+    const stats::SyncRange range
+        = stats::ChangedRange(blocks.size(), blocks.back().empty(), index.LineCount(), head, tail, finalLineBreak);
     stats::ListBlocks read;
     for (std::size_t b = range.first; b < range.last; ++b)
         read.AddBlock(blocks[b]);
@@ -112,26 +112,25 @@ TEST_P(ListSyncTest, EditSyncsAsTheWholeListValidates)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, ListSyncTest,
-    ::testing::Values(
-        Edit{"digit typed", "1\n2\n3", 3, 0, "5", "1\n25\n3", false, 0},
-        Edit{"letter typed", "1\n2\n3", 0, 0, "x", "* x1\n2\n3", true, 1},
-        Edit{"line break at the end kept", "1\n2", 3, 0, "\n", "1\n2\n", false, 0},
-        Edit{"blank line inside goes", "1\n2", 1, 0, "\n", "1\n2", false, 1},
-        Edit{"blank last line leaves its break", "1\n2", 3, 0, "\n ", "1\n2\n", false, 1},
-        Edit{"blank after a final break", "1\n2\n", 4, 0, " ", "1\n2\n", false, 1},
-        Edit{"final break deleted", "1\n2\n", 3, 1, "", "1\n2", false, 0},
-        Edit{"letter after a final break", "1\n2\n", 4, 0, "a", "1\n2\n* a", true, 1},
-        Edit{"tabbed row split", "1\n2\n3", 2, 1, "4\t5", "1\n4\n5\n3", false, 1},
-        Edit{"everything deleted", "1\n2\n3", 0, 5, "", "", false, 0},
-        Edit{"only line emptied", "5", 0, 1, "", "", false, 0},
-        Edit{"middle line blanked", "1\n2\n3", 2, 1, "  ", "1\n3", false, 1},
-        Edit{"last line blanked", "1\n2\n3", 4, 1, " ", "1\n2\n", false, 1},
-        Edit{"mark taken off", "1\n* 5\n3", 2, 2, "", "1\n5\n3", false, 0},
-        Edit{"paste of mixed lines", "1\n2", 1, 0, "\nx\n\n7\t\ty", "1\n* x\n7\n* y\n2", true, 1},
-        Edit{"two runs in one paste", "1", 0, 1, "a\n2\nb", "* a\n2\n* b", true, 2},
-        Edit{"non-breaking space kept", "1\n2", 1, 0, kNbsp, "1 \n2", false, 0},
-        Edit{"line separator splits", "1\n2", 1, 0, kLineSeparator + "9", "1\n9\n2", false, 1},
-        Edit{"emptied but the marker", "* a", 0, 3, "", "", false, 0}),
+    ::testing::Values(Edit{"digit typed", "1\n2\n3", 3, 0, "5", "1\n25\n3", false, 0},
+                      Edit{"letter typed", "1\n2\n3", 0, 0, "x", "* x1\n2\n3", true, 1},
+                      Edit{"line break at the end kept", "1\n2", 3, 0, "\n", "1\n2\n", false, 0},
+                      Edit{"blank line inside goes", "1\n2", 1, 0, "\n", "1\n2", false, 1},
+                      Edit{"blank last line leaves its break", "1\n2", 3, 0, "\n ", "1\n2\n", false, 1},
+                      Edit{"blank after a final break", "1\n2\n", 4, 0, " ", "1\n2\n", false, 1},
+                      Edit{"final break deleted", "1\n2\n", 3, 1, "", "1\n2", false, 0},
+                      Edit{"letter after a final break", "1\n2\n", 4, 0, "a", "1\n2\n* a", true, 1},
+                      Edit{"tabbed row split", "1\n2\n3", 2, 1, "4\t5", "1\n4\n5\n3", false, 1},
+                      Edit{"everything deleted", "1\n2\n3", 0, 5, "", "", false, 0},
+                      Edit{"only line emptied", "5", 0, 1, "", "", false, 0},
+                      Edit{"middle line blanked", "1\n2\n3", 2, 1, "  ", "1\n3", false, 1},
+                      Edit{"last line blanked", "1\n2\n3", 4, 1, " ", "1\n2\n", false, 1},
+                      Edit{"mark taken off", "1\n* 5\n3", 2, 2, "", "1\n5\n3", false, 0},
+                      Edit{"paste of mixed lines", "1\n2", 1, 0, "\nx\n\n7\t\ty", "1\n* x\n7\n* y\n2", true, 1},
+                      Edit{"two runs in one paste", "1", 0, 1, "a\n2\nb", "* a\n2\n* b", true, 2},
+                      Edit{"non-breaking space kept", "1\n2", 1, 0, kNbsp, "1 \n2", false, 0},
+                      Edit{"line separator splits", "1\n2", 1, 0, kLineSeparator + "9", "1\n9\n2", false, 1},
+                      Edit{"emptied but the marker", "* a", 0, 3, "", "", false, 0}),
     [](const ::testing::TestParamInfo<Edit>& info) {
         std::string name = info.param.name;
         for (char& c : name)

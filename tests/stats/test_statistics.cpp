@@ -31,9 +31,9 @@ StatisticsTexts Compute(const std::vector<std::string>& texts, int precision = 3
 // All sixteen fields in the order of the report.
 std::vector<std::string> Fields(const StatisticsTexts& s)
 {
-    return {s.sum, s.numberOfItems, s.numberOfValues, s.mean, s.standardDeviation, s.standardError,
-            s.firstQuartile, s.median, s.thirdQuartile, s.minimum, s.maximum, s.mode,
-            s.skewness, s.skewnessStdErr, s.kurtosis, s.kurtosisStdErr};
+    return {s.sum,           s.numberOfItems,  s.numberOfValues, s.mean,          s.standardDeviation, s.standardError,
+            s.firstQuartile, s.median,         s.thirdQuartile,  s.minimum,       s.maximum,           s.mode,
+            s.skewness,      s.skewnessStdErr, s.kurtosis,       s.kurtosisStdErr};
 }
 
 struct FieldsCase {
@@ -53,34 +53,51 @@ TEST_P(AllFields, MatchKnownAnswers)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, AllFields,
-    testing::Values(
-        FieldsCase{"small_p3", {"1", "2", "2", "3", "4"}, 3,
-                   {"12", "5", "4", "2.4", "1.140", "0.510", "2", "2", "3", "1", "4", "2",
-                    "0.405", "0.913", "-0.178", "2.000"}},
-        FieldsCase{"small_p0", {"1", "2", "2", "3", "4"}, 0,
-                   {"12", "5", "4", "2", "1", "1", "2", "2", "3", "1", "4", "2", "0", "1", "-0", "2"}},
-        FieldsCase{"small_p8", {"1", "2", "2", "3", "4"}, 8,
-                   {"12", "5", "4", "2.4", "1.14017543", "0.50990195", "2", "2", "3", "1", "4", "2",
-                    "0.40479601", "0.91287093", "-0.17751479", "2.00000000"}},
-        FieldsCase{"one_to_seven", {"1", "2", "3", "4", "5", "6", "7"}, 3,
-                   {"28", "7", "7", "4.0", "2.160", "0.816", "1.5", "4", "5.5", "1", "7", "None",
-                    "0.000", "0.794", "-1.200", "1.587"}},
-        FieldsCase{"eight", {"4", "8", "15", "16", "23", "42", "8", "2"}, 3,
-                   {"118", "8", "7", "14.75", "12.992", "4.593", "6", "11.5", "19.5", "2", "42", "8",
-                    "1.465", "0.752", "2.321", "1.481"}},
-        FieldsCase{"single", {"7"}, 3,
-                   {"7", "1", "1", "7.0", "None", "None", "7", "7", "7", "7", "7", "7",
-                    "0.000", "0.000", "0.000", "0.000"}},
-        FieldsCase{"constant", {"5", "5", "5", "5", "5"}, 3,
-                   {"25", "5", "1", "5.0", "0.000", "0.000", "5", "5", "5", "5", "5", "5",
-                    "0.000", "0.913", "0.000", "2.000"}},
-        // The first quartile of two or three values averages a[0] and a[1].
-        FieldsCase{"two", {"3", "1"}, 3,
-                   {"4", "2", "2", "2.0", "1.414", "1.000", "2", "2", "2", "1", "3", "None",
-                    "0.000", "0.000", "0.000", "0.000"}},
-        FieldsCase{"three", {"10", "-", "20"}, 3,
-                   {"30", "3", "3", "10.0", "10.000", "5.774", "5", "10", "15", "-", "20", "None",
-                    "0.000", "1.225", "0.000", "0.000"}}),
+    testing::Values(FieldsCase{"small_p3",
+                               {"1", "2", "2", "3", "4"},
+                               3,
+                               {"12", "5", "4", "2.4", "1.140", "0.510", "2", "2", "3", "1", "4", "2", "0.405", "0.913",
+                                "-0.178", "2.000"}},
+                    FieldsCase{"small_p0",
+                               {"1", "2", "2", "3", "4"},
+                               0,
+                               {"12", "5", "4", "2", "1", "1", "2", "2", "3", "1", "4", "2", "0", "1", "-0", "2"}},
+                    FieldsCase{"small_p8",
+                               {"1", "2", "2", "3", "4"},
+                               8,
+                               {"12", "5", "4", "2.4", "1.14017543", "0.50990195", "2", "2", "3", "1", "4", "2",
+                                "0.40479601", "0.91287093", "-0.17751479", "2.00000000"}},
+                    FieldsCase{"one_to_seven",
+                               {"1", "2", "3", "4", "5", "6", "7"},
+                               3,
+                               {"28", "7", "7", "4.0", "2.160", "0.816", "1.5", "4", "5.5", "1", "7", "None", "0.000",
+                                "0.794", "-1.200", "1.587"}},
+                    FieldsCase{"eight",
+                               {"4", "8", "15", "16", "23", "42", "8", "2"},
+                               3,
+                               {"118", "8", "7", "14.75", "12.992", "4.593", "6", "11.5", "19.5", "2", "42", "8",
+                                "1.465", "0.752", "2.321", "1.481"}},
+                    FieldsCase{"single",
+                               {"7"},
+                               3,
+                               {"7", "1", "1", "7.0", "None", "None", "7", "7", "7", "7", "7", "7", "0.000", "0.000",
+                                "0.000", "0.000"}},
+                    FieldsCase{"constant",
+                               {"5", "5", "5", "5", "5"},
+                               3,
+                               {"25", "5", "1", "5.0", "0.000", "0.000", "5", "5", "5", "5", "5", "5", "0.000", "0.913",
+                                "0.000", "2.000"}},
+                    // The first quartile of two or three values averages a[0] and a[1].
+                    FieldsCase{"two",
+                               {"3", "1"},
+                               3,
+                               {"4", "2", "2", "2.0", "1.414", "1.000", "2", "2", "2", "1", "3", "None", "0.000",
+                                "0.000", "0.000", "0.000"}},
+                    FieldsCase{"three",
+                               {"10", "-", "20"},
+                               3,
+                               {"30", "3", "3", "10.0", "10.000", "5.774", "5", "10", "15", "-", "20", "None", "0.000",
+                                "1.225", "0.000", "0.000"}}),
     [](const testing::TestParamInfo<FieldsCase>& info) { return info.param.name; });
 
 TEST(Statistics, SingleFieldEdgeCases)
@@ -140,8 +157,8 @@ TEST(Statistics, OverflowStopsAfterTheLastSoundQuantity)
     EXPECT_EQ(out.kurtosisStdErr, "");
 
     StatisticsTexts sum;
-    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}), 3,
-                                       '.', sum)
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1" + std::string(308, '0'), "1" + std::string(308, '0')}),
+                                                  3, '.', sum)
                   .fault,
               numeric::kOverflowMessage);
     EXPECT_EQ(sum.sum, "");
@@ -152,7 +169,8 @@ TEST(Statistics, ValueBeyondTheDoubleRangeIsAnOverflow)
     numeric::InitFloatingPoint();
     StatisticsTexts out;
     const std::string huge = "1" + std::string(5000, '0');
-    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1", huge, "2"}), 3, '.', out).fault, numeric::kOverflowMessage);
+    EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({"1", huge, "2"}), 3, '.', out).fault,
+              numeric::kOverflowMessage);
     EXPECT_EQ(out.numberOfItems, "3");
     EXPECT_EQ(out.sum, "");
     EXPECT_EQ(stats::ComputeStatisticsFromEntries(Entries({huge, "-" + huge}), 3, '.', out).fault,
@@ -211,20 +229,17 @@ TEST_P(ReferenceData, MeanAndStandardDeviationAtEightDecimals)
 
 // Certified mean and standard deviation rounded to eight decimals (the
 // mean's trailing zeros cut, as the page shows it).
-INSTANTIATE_TEST_SUITE_P(Nist, ReferenceData,
-                         testing::Values(Reference{"PiDigits", "4.5348", "2.86733906"},
-                                         Reference{"Lottery", "518.9587156", "291.69972747"},
-                                         Reference{"Lew", "-177.435", "277.33216804"},
-                                         Reference{"Mavro", "2.001856", "0.00042912"},
-                                         Reference{"Michelso", "299.8524", "0.07901055"},
-                                         Reference{"NumAcc1", "10000002.0", "1.00000000"},
-                                         Reference{"NumAcc2", "1.2", "0.10000000"},
-                                         Reference{"NumAcc3", "1000000.2", "0.10000000"},
-                                         // The list-order sum of 1001 values near 1e7 drifts
-                                         // by rounding (its ulp is 2e-6), so the mean reads
-                                         // 10000000.2000001 instead of 10000000.2; the
-                                         // deviations, taken from that mean, still give 0.1.
-                                         Reference{"NumAcc4", "10000000.2000001", "0.10000000"}),
-                         [](const testing::TestParamInfo<Reference>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Nist, ReferenceData,
+    testing::Values(Reference{"PiDigits", "4.5348", "2.86733906"}, Reference{"Lottery", "518.9587156", "291.69972747"},
+                    Reference{"Lew", "-177.435", "277.33216804"}, Reference{"Mavro", "2.001856", "0.00042912"},
+                    Reference{"Michelso", "299.8524", "0.07901055"}, Reference{"NumAcc1", "10000002.0", "1.00000000"},
+                    Reference{"NumAcc2", "1.2", "0.10000000"}, Reference{"NumAcc3", "1000000.2", "0.10000000"},
+                    // The list-order sum of 1001 values near 1e7 drifts
+                    // by rounding (its ulp is 2e-6), so the mean reads
+                    // 10000000.2000001 instead of 10000000.2; the
+                    // deviations, taken from that mean, still give 0.1.
+                    Reference{"NumAcc4", "10000000.2000001", "0.10000000"}),
+    [](const testing::TestParamInfo<Reference>& info) { return info.param.name; });
 
 }  // namespace

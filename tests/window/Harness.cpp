@@ -1,16 +1,16 @@
 #include "Harness.h"
 
-#include "numeric/FloatingPoint.h"
 #include "app/Platform.h"
+#include "numeric/FloatingPoint.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 

@@ -55,10 +55,10 @@ QString TextOf(QWidget* control);
 }  // namespace harness
 
 // Finds a control or fails the running test.
-#define FIND(Type, root, name)                                                         \
-    ([&]() -> Type* {                                                                  \
-        Type* found_ = harness::Find<Type>((root), QStringLiteral(name));              \
-        if (!found_)                                                                   \
-            QTest::qFail("no control " name " of the expected kind", __FILE__, __LINE__); \
-        return found_;                                                                 \
+#define FIND(Type, root, name)                                                                                         \
+    ([&]() -> Type* {                                                                                                  \
+        Type* found_ = harness::Find<Type>((root), QStringLiteral(name));                                              \
+        if (!found_)                                                                                                   \
+            QTest::qFail("no control " name " of the expected kind", __FILE__, __LINE__);                              \
+        return found_;                                                                                                 \
     }())

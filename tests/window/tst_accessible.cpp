@@ -62,7 +62,8 @@ private slots:
             const bool wanted = qobject_cast<QLineEdit*>(control) || control->inherits("QPlainTextEdit")
                                 || control->inherits("QComboBox") || control->inherits("QAbstractButton")
                                 || control->inherits("QTableView") || qobject_cast<ImageControl*>(control);
-            if (wanted && !control->objectName().isEmpty() && !control->objectName().startsWith("qt_") && !found.contains(control->objectName()))
+            if (wanted && !control->objectName().isEmpty() && !control->objectName().startsWith("qt_")
+                && !found.contains(control->objectName()))
                 missed << control->objectName();
         }
         QVERIFY2(missed.isEmpty(), qPrintable("not in the tree: " + missed.join(", ")));
@@ -73,18 +74,30 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("result") << "editMean" << "Mean:";
-        QTest::newRow("two-line label") << "editSkewnessStdErr" << "Skewness standard error:";
-        QTest::newRow("precision") << "PrecisionComboBox" << "Precision";
-        QTest::newRow("input") << "EditN1F5" << "Sample size #1 (n1)";
-        QTest::newRow("z score") << "EditZScoreF4" << "z score";
-        QTest::newRow("grid of levels") << "EditOneTailConfF6" << "Confidence level, one tail";
-        QTest::newRow("matched table") << "EditSample_10" << "Sample 1 code 0, sample 2 code 1";
-        QTest::newRow("sample size needed") << "EditSampleSizeNeeded" << "Sample size needed (n)";
-        QTest::newRow("data list") << "Memo1" << "Data values";
-        QTest::newRow("display") << "editDisplay" << "Calculator display";
-        QTest::newRow("radio") << "Rb95_2" << "95%";
-        QTest::newRow("key") << "ImageSqrt" << "Square root";
+        QTest::newRow("result") << "editMean"
+                                << "Mean:";
+        QTest::newRow("two-line label") << "editSkewnessStdErr"
+                                        << "Skewness standard error:";
+        QTest::newRow("precision") << "PrecisionComboBox"
+                                   << "Precision";
+        QTest::newRow("input") << "EditN1F5"
+                               << "Sample size #1 (n1)";
+        QTest::newRow("z score") << "EditZScoreF4"
+                                 << "z score";
+        QTest::newRow("grid of levels") << "EditOneTailConfF6"
+                                        << "Confidence level, one tail";
+        QTest::newRow("matched table") << "EditSample_10"
+                                       << "Sample 1 code 0, sample 2 code 1";
+        QTest::newRow("sample size needed") << "EditSampleSizeNeeded"
+                                            << "Sample size needed (n)";
+        QTest::newRow("data list") << "Memo1"
+                                   << "Data values";
+        QTest::newRow("display") << "editDisplay"
+                                 << "Calculator display";
+        QTest::newRow("radio") << "Rb95_2"
+                               << "95%";
+        QTest::newRow("key") << "ImageSqrt"
+                             << "Square root";
     }
     void namesComeFromTheLabels()
     {
@@ -117,7 +130,8 @@ private slots:
             if (picture->picture().contains("calc-")) {
                 QCOMPARE(iface->role(), QAccessible::Button);
                 QVERIFY(iface->actionInterface());
-                QCOMPARE(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+                QCOMPARE(iface->actionInterface()->actionNames(),
+                         QStringList{QAccessibleActionInterface::pressAction()});
             } else {
                 QCOMPARE(iface->role(), QAccessible::Graphic);
             }

@@ -83,8 +83,7 @@ class BannerTest : public QObject {
 
     static bool HandOver(QWidget* w)
     {
-        return Banner(w)->testAttribute(Qt::WA_SetCursor)
-               && Banner(w)->cursor().shape() == Qt::PointingHandCursor;
+        return Banner(w)->testAttribute(Qt::WA_SetCursor) && Banner(w)->cursor().shape() == Qt::PointingHandCursor;
     }
 
     // Clicks where the pointer is and returns what was asked to open.
@@ -297,8 +296,8 @@ private slots:
             QVERIFY(!top->isVisible() || top->objectName() != QLatin1String("LinkHintWindow"));
         // A late move that still reaches the banner shows nothing.
         for (const QPoint point : {kNoLink, QPoint(70, 90)}) {
-            QMouseEvent move(QEvent::MouseMove, point, Banner(w.get())->mapToGlobal(point), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, point, Banner(w.get())->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(Banner(w.get()), &move);
         }
         QVERIFY(!Hint(w.get()));

@@ -26,14 +26,31 @@ namespace {
 // follow their digits.
 QString KeyControl(const QString& face)
 {
-    static const QHash<QString, QString> names{
-        {"0", "Image0"}, {"1", "Image8"}, {"2", "Image10"}, {"3", "Image12"}, {"4", "Image13"},
-        {"5", "Image14"}, {"6", "Image15"}, {"7", "Image16"}, {"8", "Image17"}, {"9", "Image18"},
-        {".", "ImageDecimal"}, {"+", "ImageAdd"}, {"-", "ImageSubtract"}, {"*", "ImageMultiply"},
-        {"/", "ImageDivide"}, {"=", "ImageEquals"}, {"sqrt", "ImageSqrt"}, {"+-", "ImageChangeSign"},
-        {"C", "ImageClear"}, {"M+", "ImageMemoryAdd"}, {"M-", "ImageMemorySubtract"},
-        {"MC", "ImageMemoryClear"}, {"MR", "ImageMemoryRecall"}, {"copy", "ImageCopy"},
-        {"paste", "ImagePaste"}};
+    static const QHash<QString, QString> names{{"0", "Image0"},
+                                               {"1", "Image8"},
+                                               {"2", "Image10"},
+                                               {"3", "Image12"},
+                                               {"4", "Image13"},
+                                               {"5", "Image14"},
+                                               {"6", "Image15"},
+                                               {"7", "Image16"},
+                                               {"8", "Image17"},
+                                               {"9", "Image18"},
+                                               {".", "ImageDecimal"},
+                                               {"+", "ImageAdd"},
+                                               {"-", "ImageSubtract"},
+                                               {"*", "ImageMultiply"},
+                                               {"/", "ImageDivide"},
+                                               {"=", "ImageEquals"},
+                                               {"sqrt", "ImageSqrt"},
+                                               {"+-", "ImageChangeSign"},
+                                               {"C", "ImageClear"},
+                                               {"M+", "ImageMemoryAdd"},
+                                               {"M-", "ImageMemorySubtract"},
+                                               {"MC", "ImageMemoryClear"},
+                                               {"MR", "ImageMemoryRecall"},
+                                               {"copy", "ImageCopy"},
+                                               {"paste", "ImagePaste"}};
     return names.value(face);
 }
 
@@ -121,26 +138,25 @@ private slots:
         QTest::addColumn<QString>("hint");
         const int col[] = {32, 88, 144, 200, 256};
         const int row[] = {100, 156, 212, 268, 324};
-        const char* names[5][5] = {
-            {"ImageMemoryAdd", "ImageMemorySubtract", "ImageMemoryClear", "ImageMemoryRecall", "ImageDivide"},
-            {"ImageSqrt", "Image16", "Image17", "Image18", "ImageMultiply"},
-            {"ImageCopy", "Image13", "Image14", "Image15", "ImageSubtract"},
-            {"ImagePaste", "Image8", "Image10", "Image12", "ImageAdd"},
-            {"ImageClear", "Image0", "ImageDecimal", "ImageChangeSign", "ImageEquals"}};
-        const QHash<QString, QString> hints{
-            {"ImageMemoryAdd", "Add the display value to the memory"},
-            {"ImageMemorySubtract", "Subtract the display value from the memory"},
-            {"ImageMemoryClear", "Clear the value in memory"},
-            {"ImageMemoryRecall", "Recall the value from memory"},
-            {"ImageSqrt", "Compute the square root"},
-            {"ImageCopy", "Copy the value in the display to the clipboard"},
-            {"ImagePaste", "Paste a value from the clipboard to the display"},
-            {"ImageClear", "Clear"},
-            {"ImageChangeSign", "Change sign"}};
+        const char* names[5][5]
+            = {{"ImageMemoryAdd", "ImageMemorySubtract", "ImageMemoryClear", "ImageMemoryRecall", "ImageDivide"},
+               {"ImageSqrt", "Image16", "Image17", "Image18", "ImageMultiply"},
+               {"ImageCopy", "Image13", "Image14", "Image15", "ImageSubtract"},
+               {"ImagePaste", "Image8", "Image10", "Image12", "ImageAdd"},
+               {"ImageClear", "Image0", "ImageDecimal", "ImageChangeSign", "ImageEquals"}};
+        const QHash<QString, QString> hints{{"ImageMemoryAdd", "Add the display value to the memory"},
+                                            {"ImageMemorySubtract", "Subtract the display value from the memory"},
+                                            {"ImageMemoryClear", "Clear the value in memory"},
+                                            {"ImageMemoryRecall", "Recall the value from memory"},
+                                            {"ImageSqrt", "Compute the square root"},
+                                            {"ImageCopy", "Copy the value in the display to the clipboard"},
+                                            {"ImagePaste", "Paste a value from the clipboard to the display"},
+                                            {"ImageClear", "Clear"},
+                                            {"ImageChangeSign", "Change sign"}};
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c)
-                QTest::newRow(names[r][c]) << QString(names[r][c]) << QPoint(col[c], row[r])
-                                           << hints.value(names[r][c]);
+                QTest::newRow(names[r][c])
+                    << QString(names[r][c]) << QPoint(col[c], row[r]) << hints.value(names[r][c]);
     }
     void keysArePlacedWithPicturesAndHints()
     {
@@ -161,25 +177,63 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("memory");
-        QTest::newRow("chain") << "12 + 3 =" << "15" << "";
-        QTest::newRow("no precedence") << "2 + 3 * 4 =" << "20" << "";
-        QTest::newRow("operator replaced") << "2 + - 3 =" << "-1" << "";
-        QTest::newRow("repeated equals") << "2 + 3 = = =" << "11" << "";
-        QTest::newRow("repeated subtraction") << "10 - 2 = =" << "6" << "";
-        QTest::newRow("third carries on as shown") << "1 / 3 = * 3 =" << "0.9999999999" << "";
-        QTest::newRow("square root") << "2 sqrt" << "1.4142135624" << "";
-        QTest::newRow("root of negative") << "4 +- sqrt" << "ERROR" << "";
-        QTest::newRow("division by zero") << "7 / 0 =" << "ERROR" << "";
-        QTest::newRow("digits ignored on error") << "7 / 0 = 5" << "ERROR" << "";
-        QTest::newRow("clear after error") << "7 / 0 = C" << "0" << "";
-        QTest::newRow("21 digits") << "123456789 * 1000000000000 =" << "ERROR" << "";
-        QTest::newRow("decimal sum") << "0.1 + 0.2 =" << "0.3" << "";
-        QTest::newRow("point kept without operator") << "5 . =" << "5." << "";
-        QTest::newRow("sign while typing") << "12 +- 3" << "-123" << "";
-        QTest::newRow("memory") << "5 M+ 2 M- MR" << "3" << "M";
-        QTest::newRow("memory survives clear") << "5 M+ C" << "0" << "M";
-        QTest::newRow("memory cleared") << "5 M+ MC" << "5" << "";
-        QTest::newRow("recall mid-entry") << "5 M+ 1 MR 2" << "52" << "M";
+        QTest::newRow("chain") << "12 + 3 ="
+                               << "15"
+                               << "";
+        QTest::newRow("no precedence") << "2 + 3 * 4 ="
+                                       << "20"
+                                       << "";
+        QTest::newRow("operator replaced") << "2 + - 3 ="
+                                           << "-1"
+                                           << "";
+        QTest::newRow("repeated equals") << "2 + 3 = = ="
+                                         << "11"
+                                         << "";
+        QTest::newRow("repeated subtraction") << "10 - 2 = ="
+                                              << "6"
+                                              << "";
+        QTest::newRow("third carries on as shown") << "1 / 3 = * 3 ="
+                                                   << "0.9999999999"
+                                                   << "";
+        QTest::newRow("square root") << "2 sqrt"
+                                     << "1.4142135624"
+                                     << "";
+        QTest::newRow("root of negative") << "4 +- sqrt"
+                                          << "ERROR"
+                                          << "";
+        QTest::newRow("division by zero") << "7 / 0 ="
+                                          << "ERROR"
+                                          << "";
+        QTest::newRow("digits ignored on error") << "7 / 0 = 5"
+                                                 << "ERROR"
+                                                 << "";
+        QTest::newRow("clear after error") << "7 / 0 = C"
+                                           << "0"
+                                           << "";
+        QTest::newRow("21 digits") << "123456789 * 1000000000000 ="
+                                   << "ERROR"
+                                   << "";
+        QTest::newRow("decimal sum") << "0.1 + 0.2 ="
+                                     << "0.3"
+                                     << "";
+        QTest::newRow("point kept without operator") << "5 . ="
+                                                     << "5."
+                                                     << "";
+        QTest::newRow("sign while typing") << "12 +- 3"
+                                           << "-123"
+                                           << "";
+        QTest::newRow("memory") << "5 M+ 2 M- MR"
+                                << "3"
+                                << "M";
+        QTest::newRow("memory survives clear") << "5 M+ C"
+                                               << "0"
+                                               << "M";
+        QTest::newRow("memory cleared") << "5 M+ MC"
+                                        << "5"
+                                        << "";
+        QTest::newRow("recall mid-entry") << "5 M+ 1 MR 2"
+                                          << "52"
+                                          << "M";
     }
     void clickedKeysShowTheirResults()
     {
@@ -210,20 +264,34 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("display");
-        QTest::newRow("equals") << "12+3=" << "15";
-        QTest::newRow("enter") << "12+3\r" << "15";
-        QTest::newRow("x multiplies") << "6x7=" << "42";
-        QTest::newRow("divide") << "9/2=" << "4.5";
-        QTest::newRow("pi") << "p" << "3.1415926536";
-        QTest::newRow("e") << "E" << "2.7182818285";
-        QTest::newRow("terabyte") << "T" << "1099511627776";
-        QTest::newRow("square root") << "16r" << "4";
-        QTest::newRow("space changes sign") << "12 " << "-12";
-        QTest::newRow("backspace") << "123\b" << "12";
-        QTest::newRow("backspace to zero") << "5\b" << "0";
-        QTest::newRow("backspace on error") << "7/0=\b" << "ERROR";
-        QTest::newRow("clear") << "7/0=c" << "0";
-        QTest::newRow("no action") << "5a" << "5";
+        QTest::newRow("equals") << "12+3="
+                                << "15";
+        QTest::newRow("enter") << "12+3\r"
+                               << "15";
+        QTest::newRow("x multiplies") << "6x7="
+                                      << "42";
+        QTest::newRow("divide") << "9/2="
+                                << "4.5";
+        QTest::newRow("pi") << "p"
+                            << "3.1415926536";
+        QTest::newRow("e") << "E"
+                           << "2.7182818285";
+        QTest::newRow("terabyte") << "T"
+                                  << "1099511627776";
+        QTest::newRow("square root") << "16r"
+                                     << "4";
+        QTest::newRow("space changes sign") << "12 "
+                                            << "-12";
+        QTest::newRow("backspace") << "123\b"
+                                   << "12";
+        QTest::newRow("backspace to zero") << "5\b"
+                                           << "0";
+        QTest::newRow("backspace on error") << "7/0=\b"
+                                            << "ERROR";
+        QTest::newRow("clear") << "7/0=c"
+                               << "0";
+        QTest::newRow("no action") << "5a"
+                                   << "5";
     }
     void typedCharactersDriveTheCalculator()
     {
@@ -270,15 +338,23 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("display");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("negative") << "-3.5" << "-3.5" << 0;
-        QTest::newRow("shown as pasted") << "1.2.3" << "1.2.3" << 0;
-        QTest::newRow("letter") << "12a" << "4" << 1;
-        QTest::newRow("leading blank") << " 5" << "4" << 1;
-        QTest::newRow("line break") << "5\n" << "4" << 1;
-        QTest::newRow("21 digits") << "123456789012345678901" << "4" << 1;
-        QTest::newRow("20 digits") << "12345678901234567890" << "12345678901234567890" << 0;
+        QTest::newRow("negative") << "-3.5"
+                                  << "-3.5" << 0;
+        QTest::newRow("shown as pasted") << "1.2.3"
+                                         << "1.2.3" << 0;
+        QTest::newRow("letter") << "12a"
+                                << "4" << 1;
+        QTest::newRow("leading blank") << " 5"
+                                       << "4" << 1;
+        QTest::newRow("line break") << "5\n"
+                                    << "4" << 1;
+        QTest::newRow("21 digits") << "123456789012345678901"
+                                   << "4" << 1;
+        QTest::newRow("20 digits") << "12345678901234567890"
+                                   << "12345678901234567890" << 0;
         QTest::newRow("beyond Latin-1") << QString::fromUtf8("5\u2212") << "4" << 1;
-        QTest::newRow("empty") << "" << "4" << 0;
+        QTest::newRow("empty") << ""
+                               << "4" << 0;
     }
     void pasteKeyTakesTheClipboard()
     {
@@ -366,13 +442,29 @@ private slots:
         QCOMPARE(memo->frameShape(), QFrame::NoFrame);
         QVERIFY(!memo->tabChangesFocus());
         QCOMPARE(memo->font().pixelSize(), 13);
-        const QStringList lines{
-            "", "Ctrl+C\t\tCopy", "Ctrl+V\t\tPaste", "", "+\t\tAdd", "-\t\tSubtract",
-            "*\t\tMultiply", "/\t\tDivide", "=\t\tEquals", "", "C\t\tClear", "Enter\t\tSame as =",
-            "Space\t\tToggle +/-", "Backspace\tDelete last character", "", "R\t\tSquare root",
-            "P\t\tPi (3.141592)", "E\t\tEuler's number (2.718281)", "", "K\t\tOne kilobyte (1024)",
-            "M\t\tOne megabyte (1048576)", "G\t\tOne gigabyte (1073741824)",
-            "T\t\tOne terabyte (1099511627776)"};
+        const QStringList lines{"",
+                                "Ctrl+C\t\tCopy",
+                                "Ctrl+V\t\tPaste",
+                                "",
+                                "+\t\tAdd",
+                                "-\t\tSubtract",
+                                "*\t\tMultiply",
+                                "/\t\tDivide",
+                                "=\t\tEquals",
+                                "",
+                                "C\t\tClear",
+                                "Enter\t\tSame as =",
+                                "Space\t\tToggle +/-",
+                                "Backspace\tDelete last character",
+                                "",
+                                "R\t\tSquare root",
+                                "P\t\tPi (3.141592)",
+                                "E\t\tEuler's number (2.718281)",
+                                "",
+                                "K\t\tOne kilobyte (1024)",
+                                "M\t\tOne megabyte (1048576)",
+                                "G\t\tOne gigabyte (1073741824)",
+                                "T\t\tOne terabyte (1099511627776)"};
         QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')), lines);
     }
 };

@@ -82,20 +82,23 @@ private slots:
         QTest::addColumn<QString>("items");
 
         const QByteArray csv = "12,34\r\n7.5,19\r\n\"3\",\"a, b\"\r\n";
-        QTest::newRow("csv on empty list") << "" << int(At::End) << "survey.csv" << csv << "12\n7.5\n3" << "3";
-        QTest::newRow("csv after the list") << "1\n2" << int(At::End) << "survey.csv" << csv
-                                            << "1\n2\n12\n7.5\n3" << "5";
-        QTest::newRow("csv at the start") << "1\n2" << int(At::Start) << "survey.csv" << csv
-                                          << "12\n7.5\n3\n1\n2" << "5";
-        QTest::newRow("csv inside a line goes after it") << "10\n20" << int(At::MiddleOfFirstLine) << "survey.csv"
-                                                         << csv << "10\n12\n7.5\n3\n20" << "5";
+        QTest::newRow("csv on empty list") << "" << int(At::End) << "survey.csv" << csv << "12\n7.5\n3"
+                                           << "3";
+        QTest::newRow("csv after the list") << "1\n2" << int(At::End) << "survey.csv" << csv << "1\n2\n12\n7.5\n3"
+                                            << "5";
+        QTest::newRow("csv at the start") << "1\n2" << int(At::Start) << "survey.csv" << csv << "12\n7.5\n3\n1\n2"
+                                          << "5";
+        QTest::newRow("csv inside a line goes after it")
+            << "10\n20" << int(At::MiddleOfFirstLine) << "survey.csv" << csv << "10\n12\n7.5\n3\n20"
+            << "5";
         QTest::newRow("plain list") << "" << int(At::End) << "values.txt" << QByteArray("4\n5\n6\n") << "4\n5\n6"
                                     << "3";
         // A spreadsheet's "Unicode text": UTF-16 with a byte-order mark, tab-separated.
         QByteArray utf16("\xFF\xFE", 2);
         for (QChar c : QStringLiteral("8\tx\r\n9\ty\r\n"))
             utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
-        QTest::newRow("UTF-16 tab-separated") << "" << int(At::End) << "export.txt" << utf16 << "8\n9" << "2";
+        QTest::newRow("UTF-16 tab-separated") << "" << int(At::End) << "export.txt" << utf16 << "8\n9"
+                                              << "2";
     }
     void droppedFileGivesItsValues()
     {

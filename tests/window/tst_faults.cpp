@@ -88,21 +88,16 @@ private slots:
         const QString invalid = QStringLiteral(
             "Error: One or more invalid values were detected among the data. These values have been marked "
             "and are being ignored during computation.");
-        QTest::newRow("pasted column with a header line")
-            << Flow([](QWidget* w) {
-                   harness::Paste(harness::Find<QPlainTextEdit>(w, QStringLiteral("Memo1")),
-                                  QStringLiteral("3\n5\n7\n7\n9\n12\n4.5\nabc\n8"));
-               })
-            << QStringList{invalid} << QStringLiteral("editMean=6.938");
+        QTest::newRow("pasted column with a header line") << Flow([](QWidget* w) {
+            harness::Paste(harness::Find<QPlainTextEdit>(w, QStringLiteral("Memo1")),
+                           QStringLiteral("3\n5\n7\n7\n9\n12\n4.5\nabc\n8"));
+        }) << QStringList{invalid} << QStringLiteral("editMean=6.938");
         const QString overflow = QStringLiteral("Pelmora Quick Significance Test: Floating point overflow.");
         const QString huge = QStringLiteral("1") + QString(100, QLatin1Char('0'));
-        QTest::newRow("overflowing statistics, then Sort: one box each")
-            << Flow([huge](QWidget* w) {
-                   harness::Paste(harness::Find<QPlainTextEdit>(w, QStringLiteral("Memo1")),
-                                  huge + QStringLiteral("\n0\n5"));
-                   harness::Click(harness::Find<QWidget>(w, QStringLiteral("btnSort")));
-               })
-            << QStringList{overflow, overflow} << QStringLiteral("editNumberOfItems=3");
+        QTest::newRow("overflowing statistics, then Sort: one box each") << Flow([huge](QWidget* w) {
+            harness::Paste(harness::Find<QPlainTextEdit>(w, QStringLiteral("Memo1")), huge + QStringLiteral("\n0\n5"));
+            harness::Click(harness::Find<QWidget>(w, QStringLiteral("btnSort")));
+        }) << QStringList{overflow, overflow} << QStringLiteral("editNumberOfItems=3");
         QTest::newRow("margin of error with a percentage outside 0-100")
             << Flow([](QWidget* w) {
                    Enter(w, "EditSampleSize2", QStringLiteral("400"));
@@ -111,23 +106,20 @@ private slots:
             << QStringList{QStringLiteral("%1: sqrt: DOMAIN error")
                                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())}
             << QStringLiteral("EditResultingConfidenceInterval=+NAN");
-        QTest::newRow("sample size")
-            << Flow([](QWidget* w) { Enter(w, "EditConfidenceInterval1", QStringLiteral("5")); }) << QStringList{}
-            << QStringLiteral("EditSampleSizeNeeded=385");
-        QTest::newRow("significance test with a percentage above 100")
-            << Flow([](QWidget* w) {
-                   Enter(w, "EditNF1", QStringLiteral("200"));
-                   Enter(w, "EditP2F1", QStringLiteral("30"));
-                   Enter(w, "EditP1F1", QStringLiteral("140"));
-                   Enter(w, "EditP1F1", QStringLiteral("40"));
-               })
-            << QStringList{QStringLiteral("Error: The value for Percent #1 cannot exceed 100.")} << QStringLiteral("EditZScoreF1=1.703");
-        QTest::newRow("calculator")
-            << Flow([](QWidget* w) {
-                   for (const char* key : {"Image12", "ImageDivide", "Image14", "ImageEquals"})
-                       harness::Click(harness::Find<QWidget>(w, QString::fromLatin1(key)));
-               })
-            << QStringList{} << QStringLiteral("editDisplay=0.6");
+        QTest::newRow("sample size") << Flow([](QWidget* w) {
+            Enter(w, "EditConfidenceInterval1", QStringLiteral("5"));
+        }) << QStringList{} << QStringLiteral("EditSampleSizeNeeded=385");
+        QTest::newRow("significance test with a percentage above 100") << Flow([](QWidget* w) {
+            Enter(w, "EditNF1", QStringLiteral("200"));
+            Enter(w, "EditP2F1", QStringLiteral("30"));
+            Enter(w, "EditP1F1", QStringLiteral("140"));
+            Enter(w, "EditP1F1", QStringLiteral("40"));
+        }) << QStringList{QStringLiteral("Error: The value for Percent #1 cannot exceed 100.")}
+                                                                       << QStringLiteral("EditZScoreF1=1.703");
+        QTest::newRow("calculator") << Flow([](QWidget* w) {
+            for (const char* key : {"Image12", "ImageDivide", "Image14", "ImageEquals"})
+                harness::Click(harness::Find<QWidget>(w, QString::fromLatin1(key)));
+        }) << QStringList{} << QStringLiteral("editDisplay=0.6");
     }
     void flowsLookTheSameWhateverTheWindowSystemRaises()
     {

@@ -18,11 +18,16 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter gets a full stop") << "Something failed" << "Something failed.";
-        QTest::newRow("full stop kept") << "Done." << "Done.";
-        QTest::newRow("sorts before the point") << "Why!" << "Why!";
-        QTest::newRow("digit") << "Code 7" << "Code 7.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter gets a full stop") << "Something failed"
+                                                 << "Something failed.";
+        QTest::newRow("full stop kept") << "Done."
+                                        << "Done.";
+        QTest::newRow("sorts before the point") << "Why!"
+                                                << "Why!";
+        QTest::newRow("digit") << "Code 7"
+                               << "Code 7.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void escapedErrorShowsTheErrorBox()
     {

@@ -16,14 +16,13 @@ using harness::OpenWindow;
 namespace {
 
 const QString kPopulationHint = QStringLiteral("Enter the size of the overall population for the study");
-const QString kPercentageHint =
-    QStringLiteral("Enter the percentage of respondents you expect to select the choice of interest");
+const QString kPercentageHint
+    = QStringLiteral("Enter the percentage of respondents you expect to select the choice of interest");
 const QString kZScoreHint = QStringLiteral("The z-score is computed from the confidence level");
 const QString kSkewText = QStringLiteral(
     "If you expect the responses to be skewed strongly toward a specific response, that value can be entered in "
     "the Percentage box. Otherwise, it's safe to use 50%.");
-const QString kInfiniteText =
-    QStringLiteral("If the Population box is left empty, an infinite population is assumed.");
+const QString kInfiniteText = QStringLiteral("If the Population box is left empty, an infinite population is assumed.");
 
 // Replaces a field's text as a user would; an empty text only clears it.
 void Enter(QWidget* field, const QString& text)
@@ -63,10 +62,10 @@ struct Page {
     const char* zScore;
     const char* result;
 };
-const Page kPage1{1, "EditConfidenceInterval1", "EditPopulation1", "EditSSPercentage1", "EditSSZScore1",
-                  "EditSampleSizeNeeded"};
-const Page kPage2{2, "EditSampleSize2", "EditPopulation2", "EditSSPercentage2", "EditSSZScore2",
-                  "EditResultingConfidenceInterval"};
+const Page kPage1{
+    1, "EditConfidenceInterval1", "EditPopulation1", "EditSSPercentage1", "EditSSZScore1", "EditSampleSizeNeeded"};
+const Page kPage2{
+    2, "EditSampleSize2", "EditPopulation2", "EditSSPercentage2", "EditSSZScore2", "EditResultingConfidenceInterval"};
 
 void AddCaseColumns()
 {
@@ -113,19 +112,33 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("hint");
         const int unlimited = QLineEdit().maxLength();
-        QTest::newRow("z 1") << "EditSSZScore1" << "TabSheet13" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
-        QTest::newRow("margin 1") << "EditConfidenceInterval1" << "TabSheet13" << QRect(210, 125, 70, 24) << "" << 5 << false
+        QTest::newRow("z 1") << "EditSSZScore1"
+                             << "TabSheet13" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
+        QTest::newRow("margin 1") << "EditConfidenceInterval1"
+                                  << "TabSheet13" << QRect(210, 125, 70, 24) << "" << 5 << false
                                   << "Enter the desired margin of error";
-        QTest::newRow("population 1") << "EditPopulation1" << "TabSheet13" << QRect(210, 165, 95, 24) << "" << 12 << false << kPopulationHint;
-        QTest::newRow("percentage 1") << "EditSSPercentage1" << "TabSheet13" << QRect(210, 205, 70, 24) << "50" << 5 << false << kPercentageHint;
-        QTest::newRow("sample size needed") << "EditSampleSizeNeeded" << "TabSheet13" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
-        QTest::newRow("z 2") << "EditSSZScore2" << "TabSheet14" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
-        QTest::newRow("sample size 2") << "EditSampleSize2" << "TabSheet14" << QRect(210, 125, 95, 24) << "" << 12 << false
+        QTest::newRow("population 1") << "EditPopulation1"
+                                      << "TabSheet13" << QRect(210, 165, 95, 24) << "" << 12 << false
+                                      << kPopulationHint;
+        QTest::newRow("percentage 1") << "EditSSPercentage1"
+                                      << "TabSheet13" << QRect(210, 205, 70, 24) << "50" << 5 << false
+                                      << kPercentageHint;
+        QTest::newRow("sample size needed") << "EditSampleSizeNeeded"
+                                            << "TabSheet13" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
+        QTest::newRow("z 2") << "EditSSZScore2"
+                             << "TabSheet14" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
+        QTest::newRow("sample size 2") << "EditSampleSize2"
+                                       << "TabSheet14" << QRect(210, 125, 95, 24) << "" << 12 << false
                                        << "Enter the number of respodents to be polled";
-        QTest::newRow("population 2") << "EditPopulation2" << "TabSheet14" << QRect(210, 165, 95, 24) << "" << 12 << false << kPopulationHint;
-        QTest::newRow("percentage 2") << "EditSSPercentage2" << "TabSheet14" << QRect(210, 205, 70, 24) << "50" << 5 << false << kPercentageHint;
+        QTest::newRow("population 2") << "EditPopulation2"
+                                      << "TabSheet14" << QRect(210, 165, 95, 24) << "" << 12 << false
+                                      << kPopulationHint;
+        QTest::newRow("percentage 2") << "EditSSPercentage2"
+                                      << "TabSheet14" << QRect(210, 205, 70, 24) << "50" << 5 << false
+                                      << kPercentageHint;
         // Its 5-character limit is for typing only, and nobody types there.
-        QTest::newRow("margin 2") << "EditResultingConfidenceInterval" << "TabSheet14" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
+        QTest::newRow("margin 2") << "EditResultingConfidenceInterval"
+                                  << "TabSheet14" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
     }
     void fieldsAreAsDesigned()
     {
@@ -164,39 +177,65 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("rightAligned");
         const QSize line;
-        QTest::newRow("107") << "Label107" << "TabSheet13" << QPoint(24, 48) << line << "Confidence level" << false;
-        QTest::newRow("112") << "Label112" << "TabSheet13" << QPoint(120, 88) << line << "Z-score (z)" << true;
-        QTest::newRow("108") << "Label108" << "TabSheet13" << QPoint(12, 128) << line << "Confidence interval (d)  +/-" << true;
-        QTest::newRow("111") << "Label111" << "TabSheet13" << QPoint(285, 128) << line << "%" << false;
-        QTest::newRow("109") << "Label109" << "TabSheet13" << QPoint(102, 168) << line << "Population (N)" << true;
-        QTest::newRow("102") << "Label102" << "TabSheet13" << QPoint(96, 208) << line << "Percentage (P)" << true;
-        QTest::newRow("103") << "Label103" << "TabSheet13" << QPoint(285, 208) << line << "%" << false;
-        QTest::newRow("96") << "Label96" << "TabSheet13" << QPoint(41, 285) << line << "Sample size needed (n)" << true;
-        QTest::newRow("121") << "Label121" << "TabSheet13" << QPoint(412, 48) << QSize(384, 64)
-                             << "Use this calculator when you know the overall population and the required confidence interval "
-                                "(margin of error), and would like to know the number of people that must be sampled. "
-                             << false;
-        QTest::newRow("122") << "Label122" << "TabSheet13" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
-        QTest::newRow("123") << "Label123" << "TabSheet13" << QPoint(412, 187) << QSize(385, 32)
+        QTest::newRow("107") << "Label107"
+                             << "TabSheet13" << QPoint(24, 48) << line << "Confidence level" << false;
+        QTest::newRow("112") << "Label112"
+                             << "TabSheet13" << QPoint(120, 88) << line << "Z-score (z)" << true;
+        QTest::newRow("108") << "Label108"
+                             << "TabSheet13" << QPoint(12, 128) << line << "Confidence interval (d)  +/-" << true;
+        QTest::newRow("111") << "Label111"
+                             << "TabSheet13" << QPoint(285, 128) << line << "%" << false;
+        QTest::newRow("109") << "Label109"
+                             << "TabSheet13" << QPoint(102, 168) << line << "Population (N)" << true;
+        QTest::newRow("102") << "Label102"
+                             << "TabSheet13" << QPoint(96, 208) << line << "Percentage (P)" << true;
+        QTest::newRow("103") << "Label103"
+                             << "TabSheet13" << QPoint(285, 208) << line << "%" << false;
+        QTest::newRow("96") << "Label96"
+                            << "TabSheet13" << QPoint(41, 285) << line << "Sample size needed (n)" << true;
+        QTest::newRow("121")
+            << "Label121"
+            << "TabSheet13" << QPoint(412, 48) << QSize(384, 64)
+            << "Use this calculator when you know the overall population and the required confidence interval "
+               "(margin of error), and would like to know the number of people that must be sampled. "
+            << false;
+        QTest::newRow("122") << "Label122"
+                             << "TabSheet13" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
+        QTest::newRow("123") << "Label123"
+                             << "TabSheet13" << QPoint(412, 187) << QSize(385, 32)
                              << "The formula used to compute the required sample size (n) is as follows:" << false;
-        QTest::newRow("124") << "Label124" << "TabSheet13" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
+        QTest::newRow("124") << "Label124"
+                             << "TabSheet13" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
 
-        QTest::newRow("94") << "Label94" << "TabSheet14" << QPoint(24, 48) << line << "Confidence level" << true;
-        QTest::newRow("95") << "Label95" << "TabSheet14" << QPoint(120, 88) << line << "Z-score (z)" << true;
-        QTest::newRow("98") << "Label98" << "TabSheet14" << QPoint(94, 128) << line << "Sample size (n)" << true;
-        QTest::newRow("97") << "Label97" << "TabSheet14" << QPoint(102, 168) << line << "Population (N)" << true;
-        QTest::newRow("99") << "Label99" << "TabSheet14" << QPoint(96, 208) << line << "Percentage (P)" << true;
-        QTest::newRow("100") << "Label100" << "TabSheet14" << QPoint(285, 208) << line << "%" << false;
-        QTest::newRow("106") << "Label106" << "TabSheet14" << QPoint(12, 285) << line << "Confidence interval (d)  +/-" << true;
-        QTest::newRow("101") << "Label101" << "TabSheet14" << QPoint(285, 285) << line << "%" << false;
-        QTest::newRow("93") << "Label93" << "TabSheet14" << QPoint(412, 48) << QSize(387, 64)
-                            << "Use this calculator when you know the overall population and the number of people you'd like "
-                               "to sample, and would like to know the resulting confidence interval (margin of error) ."
-                            << false;
-        QTest::newRow("119") << "Label119" << "TabSheet14" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
-        QTest::newRow("120") << "Label120" << "TabSheet14" << QPoint(412, 187) << QSize(383, 32)
+        QTest::newRow("94") << "Label94"
+                            << "TabSheet14" << QPoint(24, 48) << line << "Confidence level" << true;
+        QTest::newRow("95") << "Label95"
+                            << "TabSheet14" << QPoint(120, 88) << line << "Z-score (z)" << true;
+        QTest::newRow("98") << "Label98"
+                            << "TabSheet14" << QPoint(94, 128) << line << "Sample size (n)" << true;
+        QTest::newRow("97") << "Label97"
+                            << "TabSheet14" << QPoint(102, 168) << line << "Population (N)" << true;
+        QTest::newRow("99") << "Label99"
+                            << "TabSheet14" << QPoint(96, 208) << line << "Percentage (P)" << true;
+        QTest::newRow("100") << "Label100"
+                             << "TabSheet14" << QPoint(285, 208) << line << "%" << false;
+        QTest::newRow("106") << "Label106"
+                             << "TabSheet14" << QPoint(12, 285) << line << "Confidence interval (d)  +/-" << true;
+        QTest::newRow("101") << "Label101"
+                             << "TabSheet14" << QPoint(285, 285) << line << "%" << false;
+        QTest::newRow("93")
+            << "Label93"
+            << "TabSheet14" << QPoint(412, 48) << QSize(387, 64)
+            << "Use this calculator when you know the overall population and the number of people you'd like "
+               "to sample, and would like to know the resulting confidence interval (margin of error) ."
+            << false;
+        QTest::newRow("119") << "Label119"
+                             << "TabSheet14" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
+        QTest::newRow("120") << "Label120"
+                             << "TabSheet14" << QPoint(412, 187) << QSize(383, 32)
                              << "The formula used to compute the confidence interval (d) is as follows:" << false;
-        QTest::newRow("125") << "Label125" << "TabSheet14" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
+        QTest::newRow("125") << "Label125"
+                             << "TabSheet14" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
     }
     void labelsAreAsDesigned()
     {
@@ -253,13 +292,26 @@ private slots:
     void tabOrderFollowsThePage_data()
     {
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("page 1") << QStringList{"Rb80", "Rb90", "Rb95", "Rb99", "EditSSZScore1", "EditConfidenceInterval1",
-                                               "EditPopulation1", "EditSSPercentage1", "EditDeff1", "EditSampleSizeNeeded",
-                                               "EditIncidence1", "EditResponseRate1", "EditOtherYield1",
-                                               "EditContactsNeeded1", "EditContacts95_1"};
-        QTest::newRow("page 2") << QStringList{"Rb80_2", "Rb90_2", "Rb95_2", "Rb99_2", "EditSSZScore2", "EditSampleSize2",
-                                               "EditPopulation2", "EditSSPercentage2", "EditDeff2",
-                                               "EditResultingConfidenceInterval"};
+        QTest::newRow("page 1") << QStringList{"Rb80",
+                                               "Rb90",
+                                               "Rb95",
+                                               "Rb99",
+                                               "EditSSZScore1",
+                                               "EditConfidenceInterval1",
+                                               "EditPopulation1",
+                                               "EditSSPercentage1",
+                                               "EditDeff1",
+                                               "EditSampleSizeNeeded",
+                                               "EditIncidence1",
+                                               "EditResponseRate1",
+                                               "EditOtherYield1",
+                                               "EditContactsNeeded1",
+                                               "EditContacts95_1"};
+        QTest::newRow("page 2") << QStringList{"Rb80_2",          "Rb90_2",
+                                               "Rb95_2",          "Rb99_2",
+                                               "EditSSZScore2",   "EditSampleSize2",
+                                               "EditPopulation2", "EditSSPercentage2",
+                                               "EditDeff2",       "EditResultingConfidenceInterval"};
     }
     void tabOrderFollowsThePage()
     {
@@ -285,8 +337,10 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("sample size") << "Image11" << "TabSheet13" << QRect(462, 215, 261, 156) << ":/images/formula-samplesize.svg";
-        QTest::newRow("margin") << "Image9" << "TabSheet14" << QRect(477, 218, 251, 101) << ":/images/formula-margin.svg";
+        QTest::newRow("sample size") << "Image11"
+                                     << "TabSheet13" << QRect(462, 215, 261, 156) << ":/images/formula-samplesize.svg";
+        QTest::newRow("margin") << "Image9"
+                                << "TabSheet14" << QRect(477, 218, 251, 101) << ":/images/formula-margin.svg";
     }
     void formulaPicturesAreShown()
     {
@@ -314,54 +368,180 @@ private slots:
     void sampleSizeNeeded_data()
     {
         AddCaseColumns();
-        QTest::newRow("95% 5") << 95 << "5" << "" << "50" << "385";
-        QTest::newRow("95% 5 N=1000") << 95 << "5" << "1000" << "50" << "278";
-        QTest::newRow("95% 5 N=100") << 95 << "5" << "100" << "50" << "80";
-        QTest::newRow("95% 3") << 95 << "3" << "" << "50" << "1066";
-        QTest::newRow("80% 5") << 80 << "5" << "" << "50" << "165";
-        QTest::newRow("90% 5") << 90 << "5" << "" << "50" << "271";
-        QTest::newRow("99% 5") << 99 << "5" << "" << "50" << "664";
-        QTest::newRow("99% 5 N=1000") << 99 << "5" << "1000" << "50" << "400";
-        QTest::newRow("95% 5 N=1") << 95 << "5" << "1" << "50" << "2";
-        QTest::newRow("margin empty") << 95 << "" << "1000" << "50" << "";
-        QTest::newRow("margin 0") << 95 << "0" << "1000" << "50" << "";
-        QTest::newRow("margin abc") << 95 << "abc" << "" << "50" << "";
-        QTest::newRow("population 0") << 95 << "5" << "0" << "50" << "";
-        QTest::newRow("population abc") << 95 << "5" << "abc" << "50" << "";
-        QTest::newRow("percentage empty") << 95 << "5" << "" << "" << "";
-        QTest::newRow("percentage 0") << 95 << "5" << "" << "0" << "1";
-        QTest::newRow("percentage 100") << 95 << "5" << "" << "100" << "1";
-        QTest::newRow("percentage -50: no size") << 95 << "5" << "" << "-50" << "";
-        QTest::newRow("percentage 1e156: no size, no box") << 95 << "5" << "" << "1e156" << "";
-        QTest::newRow("population -5: no size") << 95 << "5" << "-5" << "50" << "";
-        QTest::newRow("margin -5") << 95 << "-5" << "" << "50" << "385";
-        QTest::newRow("prefix 12abc") << 95 << "5x" << "1000 people" << "50" << "278";
+        QTest::newRow("95% 5") << 95 << "5"
+                               << ""
+                               << "50"
+                               << "385";
+        QTest::newRow("95% 5 N=1000") << 95 << "5"
+                                      << "1000"
+                                      << "50"
+                                      << "278";
+        QTest::newRow("95% 5 N=100") << 95 << "5"
+                                     << "100"
+                                     << "50"
+                                     << "80";
+        QTest::newRow("95% 3") << 95 << "3"
+                               << ""
+                               << "50"
+                               << "1066";
+        QTest::newRow("80% 5") << 80 << "5"
+                               << ""
+                               << "50"
+                               << "165";
+        QTest::newRow("90% 5") << 90 << "5"
+                               << ""
+                               << "50"
+                               << "271";
+        QTest::newRow("99% 5") << 99 << "5"
+                               << ""
+                               << "50"
+                               << "664";
+        QTest::newRow("99% 5 N=1000") << 99 << "5"
+                                      << "1000"
+                                      << "50"
+                                      << "400";
+        QTest::newRow("95% 5 N=1") << 95 << "5"
+                                   << "1"
+                                   << "50"
+                                   << "2";
+        QTest::newRow("margin empty") << 95 << ""
+                                      << "1000"
+                                      << "50"
+                                      << "";
+        QTest::newRow("margin 0") << 95 << "0"
+                                  << "1000"
+                                  << "50"
+                                  << "";
+        QTest::newRow("margin abc") << 95 << "abc"
+                                    << ""
+                                    << "50"
+                                    << "";
+        QTest::newRow("population 0") << 95 << "5"
+                                      << "0"
+                                      << "50"
+                                      << "";
+        QTest::newRow("population abc") << 95 << "5"
+                                        << "abc"
+                                        << "50"
+                                        << "";
+        QTest::newRow("percentage empty") << 95 << "5"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("percentage 0") << 95 << "5"
+                                      << ""
+                                      << "0"
+                                      << "1";
+        QTest::newRow("percentage 100") << 95 << "5"
+                                        << ""
+                                        << "100"
+                                        << "1";
+        QTest::newRow("percentage -50: no size") << 95 << "5"
+                                                 << ""
+                                                 << "-50"
+                                                 << "";
+        QTest::newRow("percentage 1e156: no size, no box") << 95 << "5"
+                                                           << ""
+                                                           << "1e156"
+                                                           << "";
+        QTest::newRow("population -5: no size") << 95 << "5"
+                                                << "-5"
+                                                << "50"
+                                                << "";
+        QTest::newRow("margin -5") << 95 << "-5"
+                                   << ""
+                                   << "50"
+                                   << "385";
+        QTest::newRow("prefix 12abc") << 95 << "5x"
+                                      << "1000 people"
+                                      << "50"
+                                      << "278";
     }
     void sampleSizeNeeded() { CheckCase(kPage1); }
 
     void resultingConfidenceInterval_data()
     {
         AddCaseColumns();
-        QTest::newRow("95% 400") << 95 << "400" << "" << "50" << "4.90";
-        QTest::newRow("95% 400 N=1000") << 95 << "400" << "1000" << "50" << "3.80";
-        QTest::newRow("95% 1000") << 95 << "1000" << "" << "50" << "3.10";
-        QTest::newRow("80% 400") << 80 << "400" << "" << "50" << "3.20";
-        QTest::newRow("90% 400") << 90 << "400" << "" << "50" << "4.11";
-        QTest::newRow("99% 400") << 99 << "400" << "" << "50" << "6.44";
-        QTest::newRow("95% 999999") << 95 << "999999" << "" << "50" << "0.00";
-        QTest::newRow("95% 1000000") << 95 << "1000000" << "" << "50" << "";
-        QTest::newRow("95% 1 N=2") << 95 << "1" << "2" << "50" << "98.00";
-        QTest::newRow("sample 0") << 95 << "0" << "1000" << "50" << "";
-        QTest::newRow("sample -5") << 95 << "-5" << "" << "50" << "";
-        QTest::newRow("sample abc") << 95 << "abc" << "1000" << "50" << "";
-        QTest::newRow("population 1") << 95 << "400" << "1" << "50" << "";
-        QTest::newRow("sample above population") << 95 << "400" << "399" << "50" << "";
-        QTest::newRow("sample empty") << 95 << "" << "" << "50" << "";
-        QTest::newRow("percentage empty") << 95 << "400" << "" << "" << "";
-        QTest::newRow("percentage 0") << 95 << "400" << "" << "0" << "0.00";
-        QTest::newRow("percentage 100") << 95 << "400" << "" << "100" << "0.00";
-        QTest::newRow("percentage 30") << 95 << "100" << "500" << "30" << "8.04";
-        QTest::newRow("99% 1") << 99 << "1" << "" << "50" << "128.79";
+        QTest::newRow("95% 400") << 95 << "400"
+                                 << ""
+                                 << "50"
+                                 << "4.90";
+        QTest::newRow("95% 400 N=1000") << 95 << "400"
+                                        << "1000"
+                                        << "50"
+                                        << "3.80";
+        QTest::newRow("95% 1000") << 95 << "1000"
+                                  << ""
+                                  << "50"
+                                  << "3.10";
+        QTest::newRow("80% 400") << 80 << "400"
+                                 << ""
+                                 << "50"
+                                 << "3.20";
+        QTest::newRow("90% 400") << 90 << "400"
+                                 << ""
+                                 << "50"
+                                 << "4.11";
+        QTest::newRow("99% 400") << 99 << "400"
+                                 << ""
+                                 << "50"
+                                 << "6.44";
+        QTest::newRow("95% 999999") << 95 << "999999"
+                                    << ""
+                                    << "50"
+                                    << "0.00";
+        QTest::newRow("95% 1000000") << 95 << "1000000"
+                                     << ""
+                                     << "50"
+                                     << "";
+        QTest::newRow("95% 1 N=2") << 95 << "1"
+                                   << "2"
+                                   << "50"
+                                   << "98.00";
+        QTest::newRow("sample 0") << 95 << "0"
+                                  << "1000"
+                                  << "50"
+                                  << "";
+        QTest::newRow("sample -5") << 95 << "-5"
+                                   << ""
+                                   << "50"
+                                   << "";
+        QTest::newRow("sample abc") << 95 << "abc"
+                                    << "1000"
+                                    << "50"
+                                    << "";
+        QTest::newRow("population 1") << 95 << "400"
+                                      << "1"
+                                      << "50"
+                                      << "";
+        QTest::newRow("sample above population") << 95 << "400"
+                                                 << "399"
+                                                 << "50"
+                                                 << "";
+        QTest::newRow("sample empty") << 95 << ""
+                                      << ""
+                                      << "50"
+                                      << "";
+        QTest::newRow("percentage empty") << 95 << "400"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("percentage 0") << 95 << "400"
+                                      << ""
+                                      << "0"
+                                      << "0.00";
+        QTest::newRow("percentage 100") << 95 << "400"
+                                        << ""
+                                        << "100"
+                                        << "0.00";
+        QTest::newRow("percentage 30") << 95 << "100"
+                                       << "500"
+                                       << "30"
+                                       << "8.04";
+        QTest::newRow("99% 1") << 99 << "1"
+                               << ""
+                               << "50"
+                               << "128.79";
     }
     void resultingConfidenceInterval() { CheckCase(kPage2); }
 
@@ -405,7 +585,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("population 1e999") << 2 << "EditPopulation2" << "1e999" << "Invalid floating point operation.";
+        QTest::newRow("population 1e999") << 2 << "EditPopulation2"
+                                          << "1e999"
+                                          << "Invalid floating point operation.";
     }
     void hugeInputsEndInTheFloatingPointBox()
     {

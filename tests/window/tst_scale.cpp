@@ -125,8 +125,8 @@ private slots:
                 option.initFrom(combo);
                 option.editable = combo->isEditable();
                 option.currentText = combo->currentText();
-                const QRect field =
-                    combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                const QRect field
+                    = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
                 for (int i = 0; i < combo->count(); ++i)
                     if (metrics.horizontalAdvance(combo->itemText(i)) > field.width())
                         faults << combo->objectName() + " clips " + combo->itemText(i);

@@ -27,7 +27,10 @@ QStringList Texts(QWidget* root, const QStringList& names)
     return texts;
 }
 
-QStringList Empty(qsizetype count) { return QStringList(count, QString()); }
+QStringList Empty(qsizetype count)
+{
+    return QStringList(count, QString());
+}
 
 // The outputs of every page but one.
 QStringList OtherOutputs(const QString& id)
@@ -86,11 +89,14 @@ private slots:
                                                << QStringList{"14.000", "0.000", "1.000", "0.000", "1.000"};
         QTest::newRow("F3 theoretical 120") << "F3" << QStringList{"55", "120", "100"} << false << QStringList{};
         QTest::newRow("F4") << "F4" << QStringList{"30", "10", "20", "40"} << false
-                            << QStringList{"50.0%", "40.0%", "100", "0.408", "1.857", "0.063", "0.937", "0.032", "0.968"};
+                            << QStringList{"50.0%", "40.0%", "100",   "0.408", "1.857",
+                                           "0.063", "0.937", "0.032", "0.968"};
         QTest::newRow("F4 second") << "F4" << QStringList{"40", "5", "15", "40"} << true
-                                   << QStringList{"55.0%", "45.0%", "100", "0.616", "2.294", "0.022", "0.978", "0.011", "0.989"};
-        QTest::newRow("F4 fractional counts") << "F4" << QStringList{"10.4", "10", "10", "10"} << false
-                                              << QStringList{"50.5%", "50.5%", "40", "0.010", "0.000", "1.000", "0.000", "0.500", "0.500"};
+                                   << QStringList{"55.0%", "45.0%", "100",   "0.616", "2.294",
+                                                  "0.022", "0.978", "0.011", "0.989"};
+        QTest::newRow("F4 fractional counts")
+            << "F4" << QStringList{"10.4", "10", "10", "10"} << false
+            << QStringList{"50.5%", "50.5%", "40", "0.010", "0.000", "1.000", "0.000", "0.500", "0.500"};
         QTest::newRow("F4 empty cell") << "F4" << QStringList{"30", "10", "0", "40"} << false << QStringList{};
         QTest::newRow("F5") << "F5" << QStringList{"10", "2", "50", "9", "2", "50"} << false
                             << QStringList{"2.500", "0.012", "0.988", "0.006", "0.994"};
@@ -157,10 +163,13 @@ private slots:
     // results, clearing an input of one page empties that page and no other.
     void changingOnePageLeavesTheOthersAlone()
     {
-        const QMap<QString, QStringList> values{
-            {"F1", {"40", "30", "200"}}, {"F2", {"50", "40", "100", "100"}}, {"F3", {"55", "50", "400"}},
-            {"F4", {"30", "10", "20", "40"}}, {"F5", {"10", "2", "50", "9", "2", "50"}},
-            {"F6", {"105", "100", "15", "36"}}, {"F7", {"10", "2", "9", "2", "0.5", "16"}}};
+        const QMap<QString, QStringList> values{{"F1", {"40", "30", "200"}},
+                                                {"F2", {"50", "40", "100", "100"}},
+                                                {"F3", {"55", "50", "400"}},
+                                                {"F4", {"30", "10", "20", "40"}},
+                                                {"F5", {"10", "2", "50", "9", "2", "50"}},
+                                                {"F6", {"105", "100", "15", "36"}},
+                                                {"F7", {"10", "2", "9", "2", "0.5", "16"}}};
         auto w = OpenWindow({"2"});
         QMap<QString, QStringList> shown;
         for (const SigTestPage& p : SigTestPages()) {
@@ -201,25 +210,24 @@ private slots:
         QTest::newRow("F1 exactly 100 is allowed")
             << QStringList{"EditP1F1=100", "EditP2F1=100", "EditNF1=50"} << QStringList{} << QStringList{"0.000"};
         QTest::newRow("F1 percent 2, then corrected")
-            << QStringList{"EditNF1=200", "EditP1F1=40", "EditP2F1=300", "EditP2F1=<"}
-            << QStringList{p2} << QStringList{"1.703"};
+            << QStringList{"EditNF1=200", "EditP1F1=40", "EditP2F1=300", "EditP2F1=<"} << QStringList{p2}
+            << QStringList{"1.703"};
         QTest::newRow("F1 both above: percent 1 only")
             << QStringList{"EditP1F1=101", "EditP2F1=102", "EditNF1=5"} << QStringList{p1} << QStringList{""};
         QTest::newRow("F1 shown results go when percent 1 passes 100")
             << QStringList{"EditP1F1=40", "EditP2F1=30", "EditNF1=200", "EditP1F1=0"} << QStringList{p1}
             << QStringList{""};
         QTest::newRow("F2 at each key of the last size")
-            << QStringList{"EditP1F2=200", "EditP2F2=50", "EditN1F2=100", "EditN2F2=100"}
-            << QStringList{p1, p1, p1} << QStringList{""};
+            << QStringList{"EditP1F2=200", "EditP2F2=50", "EditN1F2=100", "EditN2F2=100"} << QStringList{p1, p1, p1}
+            << QStringList{""};
         QTest::newRow("F2 percent 2 before a zero size")
             << QStringList{"EditP1F2=50", "EditP2F2=100.5", "EditN1F2=0", "EditN2F2=1"} << QStringList{p2}
             << QStringList{""};
         QTest::newRow("F2 percent 2 typed last")
-            << QStringList{"EditP1F2=50", "EditN1F2=100", "EditN2F2=100", "EditP2F2=400"}
-            << QStringList{p2} << QStringList{""};
-        QTest::newRow("F3 never reports")
-            << QStringList{"EditObservedpF3=150", "EditTheoreticalPF3=200", "EditNF3=100"} << QStringList{}
+            << QStringList{"EditP1F2=50", "EditN1F2=100", "EditN2F2=100", "EditP2F2=400"} << QStringList{p2}
             << QStringList{""};
+        QTest::newRow("F3 never reports") << QStringList{"EditObservedpF3=150", "EditTheoreticalPF3=200", "EditNF3=100"}
+                                          << QStringList{} << QStringList{""};
     }
     void percentAbove100IsReportedAtEachChange()
     {

@@ -22,8 +22,8 @@ const QString kGivenBy = QStringLiteral("The z statistic for testing this hypoth
 
 // left / right: the control's left edge or the end of a right-aligned
 // label (-1: not fixed); size: invalid where the label sizes to its text.
-void Control(const QString& name, const QString& sheet, const QString& kind, int left, int right, int top,
-             QSize size, const QString& text = {}, int pixels = 13)
+void Control(const QString& name, const QString& sheet, const QString& kind, int left, int right, int top, QSize size,
+             const QString& text = {}, int pixels = 13)
 {
     QTest::addRow("%s", qPrintable(name)) << name << sheet << kind << left << right << top << size << text << pixels;
 }
@@ -102,20 +102,29 @@ private slots:
 
         // F1 to F3 share one layout.
         const QList<PercentPage> percentPages{
-            {"F1", "TabSheet3", {"EditP1F1", "EditP2F1", "EditNF1"},
+            {"F1",
+             "TabSheet3",
+             {"EditP1F1", "EditP2F1", "EditNF1"},
              {"Percent #1 (p1)", "Percent #2 (p2)", "Sample size (n)"},
              {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label113", "Label114"},
-             304, "z score"},
-            {"F2", "TabSheet4", {"EditP1F2", "EditP2F2", "EditN1F2", "EditN2F2"},
+             304,
+             "z score"},
+            {"F2",
+             "TabSheet4",
+             {"EditP1F2", "EditP2F2", "EditN1F2", "EditN2F2"},
              {"Percent #1 (p1)", "Percent #2 (p2)", "Sample size #1 (n1)", "Sample size #2 (n2)"},
              {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16", "Label17",
               "Label104", "Label105"},
-             302, "z score"},
-            {"F3", "TabSheet5", {"EditObservedpF3", "EditTheoreticalPF3", "EditNF3"},
+             302,
+             "z score"},
+            {"F3",
+             "TabSheet5",
+             {"EditObservedpF3", "EditTheoreticalPF3", "EditNF3"},
              {"Observed p (p)", "Theoretical P (P)", "Sample size (n)"},
              {"Label18", "Label19", "Label20", "Label21", "Label22", "Label23", "Label24", "Label25", "Label115",
               "Label116"},
-             305, "Z score"},
+             305,
+             "Z score"},
         };
         for (const PercentPage& p : percentPages) {
             const qsizetype n = p.inputs.size();
@@ -138,17 +147,20 @@ private slots:
              "top box and second box on a rating scale, two different income levels) are not significantly "
              "different.  Since these two proportions are correlated (as all the proportions must add to 1, the "
              "higher one proportion is the lower the other one must be) one must take this correlation into "
-             "account in determining the test statistic.", 13);
+             "account in determining the test statistic.",
+             13);
         Text("Label74", "TabSheet3", {358, 192, 414, 64},
              "Here we test whether p1, an observed proportion in category 1, is significantly different from p2, "
              "an observed proportion in category 2, based on a random sample of size n.  The z statistic for "
-             "testing this hypothesis is given by", 13);
+             "testing this hypothesis is given by",
+             13);
         Picture("Image1", "TabSheet3", {424, 275, 252, 81}, ":/images/formula-f1.svg");
         Text("Label75", "TabSheet3", {358, 368, 398, 48}, kNote, 13);
         Text("Label77", "TabSheet4", {371, 24, 399, 80},
              "Here we test whether an observed proportion p1 based on a random sample of size n1 is significantly "
              "different from an observed proportion p2 based on an independent sample of size n2. The z "
-             "statistic for testing this hypothesis is given by", 13);
+             "statistic for testing this hypothesis is given by",
+             13);
         Picture("Image2", "TabSheet4", {458, 114, 202, 78}, ":/images/formula-f2.svg");
         Text("Label76", "TabSheet4", {371, 210, 399, 48}, kNote, 13);
         Text("Label78", "TabSheet5", {371, 24, 386, 64},
@@ -191,19 +203,22 @@ private slots:
              "Here we observe two matched samples (e.g., the same respondents twice, as in a before-after design, "
              "or a husband-wife sample), whose responses are probably correlated, and wish to test whether the "
              "proportions having a particular characteristic in each of the two populations from which the "
-             "samples were drawn are significantly different.", 12);
+             "samples were drawn are significantly different.",
+             12);
         Text("Label81", f4, {303, 89, 487, 98},
              "To perform this test one needs more than just the two sample proportions; one needs information on "
              "the correlation between the proportions in the two samples. The easiest way to perform this test is "
              "to input the frequencies of the joint occurrences in the matched samples of the characteristics (or "
              "lack thereof). Put simply, if the presence of the characteristic is coded 1 and the absence of the "
              "characteristic is coded 0, then one must record the frequency of (1,1),(1,0),(0,1) and (0,0) in the "
-             "two samples.", 12);
+             "two samples.",
+             12);
         Text("Label82", f4, {303, 197, 487, 70},
              "This tool calculates the two sample proportions (p1 and p2) as well as the sample size of each of "
              "the two matched samples (n) from the four table entries. It also calculates the correlation between "
              "the two sample proportions. The z statistic for testing the hypothesis that p1 and p2 are not "
-             "significantly different is given by", 12);
+             "significantly different is given by",
+             12);
         Picture("Image4", f4, {384, 270, 311, 76}, ":/images/formula-f4.svg");
         Text("Label84", f4, {303, 348, 462, 28},
              "where p11 is the fraction of the n matched observations who responded with a 1 in both samples. ", 12);
@@ -252,21 +267,24 @@ private slots:
         Text("Label86", "TabSheet7", {392, 27, 389, 70},
              "Here we test whether an observed mean x1 based on a random sample of size n1 is significantly "
              "different from an observed mean x2 based on an independent sample of size n2.  To perform this test "
-             "one needs additionally the standard deviations s1 and s2 from samples 1 and  2.", 12);
+             "one needs additionally the standard deviations s1 and s2 from samples 1 and  2.",
+             12);
         Text("Label87", "TabSheet7", {392, 109, 351, 16}, kGivenBy, 13);
         Picture("Image5", "TabSheet7", {453, 137, 253, 93}, ":/images/formula-f5.svg");
         Text("Label85", "TabSheet7", {384, 239, 394, 42}, kNote, 12);
         Text("Label88", "TabSheet8", {392, 27, 362, 70},
              "Here we test whether an observed mean x based on a random sample of size n is significantly "
              "different from a theoretical mean m.  To perform this test one also needs the value of the standard "
-             "deviation s.  The z statistic for testing this hypothesis is given by", 12);
+             "deviation s.  The z statistic for testing this hypothesis is given by",
+             12);
         Picture("Image6", "TabSheet8", {487, 107, 147, 64}, ":/images/formula-f6.svg");
         Text("Label89", "TabSheet8", {392, 181, 373, 42}, kNote, 12);
         Text("Label91", "TabSheet9", {392, 27, 380, 84},
              "Here we test whether an observed mean x1 is significantly different from an observed mean x2 when "
              "these means are based on a matched pair of samples of size n.   To perform this test one needs "
              "additionally the standard deviations s1 and s2 from samples 1 and  2, as well as the correlation (r) "
-             "between the scores in samples 1 and 2.", 12);
+             "between the scores in samples 1 and 2.",
+             12);
         Text("Label92", "TabSheet9", {392, 121, 351, 16}, kGivenBy, 13);
         Picture("Image7", "TabSheet9", {436, 143, 266, 94}, ":/images/formula-f7.svg");
         Text("Label90", "TabSheet9", {392, 242, 373, 42}, kNote, 12);
@@ -315,7 +333,8 @@ private slots:
                          qPrintable(QString::number(label->heightForWidth(place.width()))));
             }
             if (!label->wordWrap())
-                QVERIFY2(label->sizeHint().width() <= place.width(), qPrintable(QString::number(label->sizeHint().width())));
+                QVERIFY2(label->sizeHint().width() <= place.width(),
+                         qPrintable(QString::number(label->sizeHint().width())));
         } else if (kind == QLatin1String("picture")) {
             auto* picture = qobject_cast<ImageControl*>(control);
             QVERIFY(picture);

@@ -55,27 +55,32 @@ private slots:
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("main") << "MainPageControl" << QRect(8, 117, 862, 563)
-            << QStringList{"TabSheetStatisticsAndFrequency", "TabSheetSigTesting", "TabSheetSampleSizeCalculator", "TabSheetCalculator"}
-            << QStringList{"  Statistics and Frequency  ", "  Significance Testing  ", "  Sample Size Calculator  ", "  Calculator  "};
+                              << QStringList{"TabSheetStatisticsAndFrequency", "TabSheetSigTesting",
+                                             "TabSheetSampleSizeCalculator", "TabSheetCalculator"}
+                              << QStringList{"  Statistics and Frequency  ", "  Significance Testing  ",
+                                             "  Sample Size Calculator  ", "  Calculator  "};
         QTest::newRow("significance") << "PageControl1" << QRect(10, 10, 836, 515)
-            << QStringList{"TabSheet1", "TabSheet2", "TabSheet15"}
-            << QStringList{" Percentages ", " Averages ", " Differences and Intervals "};
+                                      << QStringList{"TabSheet1", "TabSheet2", "TabSheet15"}
+                                      << QStringList{" Percentages ", " Averages ", " Differences and Intervals "};
         QTest::newRow("percentages") << "PageControl2" << QRect(8, 10, 812, 466)
-            << QStringList{"TabSheet4", "TabSheet3", "TabSheet5", "TabSheet6"}
-            << QStringList{" Two Independent Samples ", " Two Categories in One Sample ", " Proportion vs. Theoretical ", " Two Matched Samples "};
+                                     << QStringList{"TabSheet4", "TabSheet3", "TabSheet5", "TabSheet6"}
+                                     << QStringList{" Two Independent Samples ", " Two Categories in One Sample ",
+                                                    " Proportion vs. Theoretical ", " Two Matched Samples "};
         QTest::newRow("averages") << "PageControl3" << QRect(8, 10, 812, 466)
-            << QStringList{"TabSheet7", "TabSheet8", "TabSheet9"}
-            << QStringList{" Two Independent Samples ", " Average vs. Theoretical ", " Two Matched Samples "};
+                                  << QStringList{"TabSheet7", "TabSheet8", "TabSheet9"}
+                                  << QStringList{" Two Independent Samples ", " Average vs. Theoretical ",
+                                                 " Two Matched Samples "};
         QTest::newRow("differences") << "PageControl7" << QRect(8, 10, 812, 466)
-            << QStringList{"TabSheet16", "TabSheet17", "TabSheet18", "TabSheet19"}
-            << QStringList{" Difference Needed ", " Subgroup vs. Total ", " Margin of Error of a Difference ",
-                           " Interval of a Percentage "};
+                                     << QStringList{"TabSheet16", "TabSheet17", "TabSheet18", "TabSheet19"}
+                                     << QStringList{" Difference Needed ", " Subgroup vs. Total ",
+                                                    " Margin of Error of a Difference ", " Interval of a Percentage "};
         QTest::newRow("statistics") << "PageControl5" << QRect(258, 13, 588, 509)
-            << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21"}
-            << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale "};
+                                    << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21"}
+                                    << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale "};
         QTest::newRow("sample size") << "PageControl6" << QRect(10, 10, 836, 514)
-            << QStringList{"TabSheet13", "TabSheet14"}
-            << QStringList{" Sample Size Needed for a Given Confidence Interval ", " Confidence Interval Resulting from a Given Sample Size "};
+                                     << QStringList{"TabSheet13", "TabSheet14"}
+                                     << QStringList{" Sample Size Needed for a Given Confidence Interval ",
+                                                    " Confidence Interval Resulting from a Given Sample Size "};
     }
     void tabControlsHoldTheirPagesInOrderAndOpenOnTheFirst()
     {
@@ -106,12 +111,18 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("banner") << "ImgSplash" << "TDuzurIzevoForm" << QRect(8, 5, 858, 105) << "";
-        QTest::newRow("data values") << "GroupBox1" << "TabSheetStatisticsAndFrequency" << QRect(11, 5, 239, 517) << " Data values ";
-        QTest::newRow("calculator panel") << "Panel1" << "TabSheetCalculator" << QRect(36, 61, 349, 416) << "";
-        QTest::newRow("shortcut keys") << "GroupBox2" << "TabSheetCalculator" << QRect(407, 53, 410, 424) << " Shortcut Keys ";
-        QTest::newRow("percentages tabs") << "PageControl2" << "TabSheet1" << QRect(8, 10, 812, 466) << "";
-        QTest::newRow("averages tabs") << "PageControl3" << "TabSheet2" << QRect(8, 10, 812, 466) << "";
+        QTest::newRow("banner") << "ImgSplash"
+                                << "TDuzurIzevoForm" << QRect(8, 5, 858, 105) << "";
+        QTest::newRow("data values") << "GroupBox1"
+                                     << "TabSheetStatisticsAndFrequency" << QRect(11, 5, 239, 517) << " Data values ";
+        QTest::newRow("calculator panel") << "Panel1"
+                                          << "TabSheetCalculator" << QRect(36, 61, 349, 416) << "";
+        QTest::newRow("shortcut keys") << "GroupBox2"
+                                       << "TabSheetCalculator" << QRect(407, 53, 410, 424) << " Shortcut Keys ";
+        QTest::newRow("percentages tabs") << "PageControl2"
+                                          << "TabSheet1" << QRect(8, 10, 812, 466) << "";
+        QTest::newRow("averages tabs") << "PageControl3"
+                                       << "TabSheet2" << QRect(8, 10, 812, 466) << "";
     }
     void containersArePlaced()
     {

@@ -28,13 +28,20 @@ const QString kInvalidMessage = QStringLiteral(
     "ignored during computation.");
 
 // The output fields in the order of the statistics report.
-const QStringList kFields = {"editSum", "editNumberOfItems", "editNumberOfValues", "editMean",
-                             "editStandardDeviation", "editStandardError", "edit1stQuartile", "editMedian",
-                             "edit3rdQuartile", "editMinimum", "editMaximum", "editMode", "editSkewness",
-                             "editSkewnessStdErr", "editKurtosis", "editKurtosisStdErr"};
+const QStringList kFields
+    = {"editSum",           "editNumberOfItems", "editNumberOfValues", "editMean",           "editStandardDeviation",
+       "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
+       "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
+       "editKurtosisStdErr"};
 
-QPlainTextEdit* Memo(QWidget* w) { return harness::Find<QPlainTextEdit>(w, "Memo1"); }
-QString Field(QWidget* w, const QString& name) { return TextOf(harness::Find<QLineEdit>(w, name)); }
+QPlainTextEdit* Memo(QWidget* w)
+{
+    return harness::Find<QPlainTextEdit>(w, "Memo1");
+}
+QString Field(QWidget* w, const QString& name)
+{
+    return TextOf(harness::Find<QLineEdit>(w, name));
+}
 
 QStringList Fields(QWidget* w)
 {
@@ -116,8 +123,10 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("memo") << "Memo1" << "GroupBox1" << QRect(12, 26, 215, 442) << "";
-        QTest::newRow("sort") << "btnSort" << "GroupBox1" << QRect(12, 478, 215, 25) << "Sort Ascending / Descending";
+        QTest::newRow("memo") << "Memo1"
+                              << "GroupBox1" << QRect(12, 26, 215, 442) << "";
+        QTest::newRow("sort") << "btnSort"
+                              << "GroupBox1" << QRect(12, 478, 215, 25) << "Sort Ascending / Descending";
         const struct {
             const char* edit;
             int x, y;
@@ -146,12 +155,17 @@ private slots:
             QTest::newRow(r.edit) << r.edit << "TabSheet11" << QRect(r.x, r.y, 114, 24) << "";
             QTest::newRow(r.label) << r.label << "TabSheet11" << r.place << r.caption;
         }
-        QTest::newRow("precision label") << "Label110" << "TabSheet11" << QRect(116, 440, 58, 16) << "Precision";
-        QTest::newRow("precision") << "PrecisionComboBox" << "TabSheet11" << QRect(182, 437, 44, 24) << "3";
-        QTest::newRow("copy statistics") << "btnCopyResultsToClipboard" << "TabSheet11" << QRect(263, 437, 268, 25)
+        QTest::newRow("precision label") << "Label110"
+                                         << "TabSheet11" << QRect(116, 440, 58, 16) << "Precision";
+        QTest::newRow("precision") << "PrecisionComboBox"
+                                   << "TabSheet11" << QRect(182, 437, 44, 24) << "3";
+        QTest::newRow("copy statistics") << "btnCopyResultsToClipboard"
+                                         << "TabSheet11" << QRect(263, 437, 268, 25)
                                          << "Copy Statistics Report to Clipboard";
-        QTest::newRow("grid") << "StringGrid1" << "TabSheet12" << QRect(24, 16, 528, 416) << "";
-        QTest::newRow("copy frequency") << "BtnCopyFreqToClip" << "TabSheet12" << QRect(278, 443, 274, 25)
+        QTest::newRow("grid") << "StringGrid1"
+                              << "TabSheet12" << QRect(24, 16, 528, 416) << "";
+        QTest::newRow("copy frequency") << "BtnCopyFreqToClip"
+                                        << "TabSheet12" << QRect(278, 443, 274, 25)
                                         << "Copy Frequency Report to Clipboard";
     }
     void controlsAreAsDesigned()
@@ -232,31 +246,34 @@ private slots:
         QTest::addColumn<int>("precision");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("small p3") << "1\n2\n2\n3\n4" << 3
-            << QStringList{"12", "5", "4", "2.4", "1.140", "0.510", "2", "2", "3", "1", "4", "2",
-                           "0.405", "0.913", "-0.178", "2.000"};
-        QTest::newRow("small p0") << "1\n2\n2\n3\n4" << 0
-            << QStringList{"12", "5", "4", "2", "1", "1", "2", "2", "3", "1", "4", "2", "0", "1", "-0", "2"};
+                                  << QStringList{"12", "5", "4", "2.4", "1.140", "0.510", "2",      "2",
+                                                 "3",  "1", "4", "2",   "0.405", "0.913", "-0.178", "2.000"};
+        QTest::newRow("small p0") << "1\n2\n2\n3\n4" << 0 << QStringList{"12", "5", "4", "2", "1", "1", "2",  "2",
+                                                                         "3",  "1", "4", "2", "0", "1", "-0", "2"};
         QTest::newRow("small p8") << "1\n2\n2\n3\n4" << 8
-            << QStringList{"12", "5", "4", "2.4", "1.14017543", "0.50990195", "2", "2", "3", "1", "4", "2",
-                           "0.40479601", "0.91287093", "-0.17751479", "2.00000000"};
+                                  << QStringList{"12",         "5",          "4",           "2.4",
+                                                 "1.14017543", "0.50990195", "2",           "2",
+                                                 "3",          "1",          "4",           "2",
+                                                 "0.40479601", "0.91287093", "-0.17751479", "2.00000000"};
         QTest::newRow("one to seven") << "1\n2\n3\n4\n5\n6\n7" << 3
-            << QStringList{"28", "7", "7", "4.0", "2.160", "0.816", "1.5", "4", "5.5", "1", "7", "None",
-                           "0.000", "0.794", "-1.200", "1.587"};
+                                      << QStringList{"28",  "7", "7", "4.0",  "2.160", "0.816", "1.5",    "4",
+                                                     "5.5", "1", "7", "None", "0.000", "0.794", "-1.200", "1.587"};
         QTest::newRow("eight p8") << "4\n8\n15\n16\n23\n42\n8\n2" << 8
-            << QStringList{"118", "8", "7", "14.75", "12.99175563", "4.59327925", "6", "11.5", "19.5", "2", "42",
-                           "8", "1.46523470", "0.75210143", "2.32053382", "1.48088048"};
-        QTest::newRow("single") << "7" << 3
-            << QStringList{"7", "1", "1", "7.0", "None", "None", "7", "7", "7", "7", "7", "7",
-                           "0.000", "0.000", "0.000", "0.000"};
+                                  << QStringList{"118",         "8",          "7",          "14.75",
+                                                 "12.99175563", "4.59327925", "6",          "11.5",
+                                                 "19.5",        "2",          "42",         "8",
+                                                 "1.46523470",  "0.75210143", "2.32053382", "1.48088048"};
+        QTest::newRow("single") << "7" << 3 << QStringList{"7", "1", "1", "7.0", "None",  "None",  "7",     "7",
+                                                           "7", "7", "7", "7",   "0.000", "0.000", "0.000", "0.000"};
         QTest::newRow("constant") << "5\n5\n5\n5\n5" << 3
-            << QStringList{"25", "5", "1", "5.0", "0.000", "0.000", "5", "5", "5", "5", "5", "5",
-                           "0.000", "0.913", "0.000", "2.000"};
+                                  << QStringList{"25", "5", "1", "5.0", "0.000", "0.000", "5",     "5",
+                                                 "5",  "5", "5", "5",   "0.000", "0.913", "0.000", "2.000"};
         QTest::newRow("lone minus") << "10\n-\n20" << 3
-            << QStringList{"30", "3", "3", "10.0", "10.000", "5.774", "5", "10", "15", "-", "20", "None",
-                           "0.000", "1.225", "0.000", "0.000"};
+                                    << QStringList{"30", "3", "3",  "10.0", "10.000", "5.774", "5",     "10",
+                                                   "15", "-", "20", "None", "0.000",  "1.225", "0.000", "0.000"};
         QTest::newRow("typed extremes") << "1.50\n3\n1.5\n+3" << 0
-            << QStringList{"9", "4", "2", "2", "1", "0", "1.5", "2.25", "3", "1.50", "3", "None",
-                           "0", "1", "-6", "3"};
+                                        << QStringList{"9", "4",    "2", "2",    "1", "0", "1.5", "2.25",
+                                                       "3", "1.50", "3", "None", "0", "1", "-6",  "3"};
     }
     void fieldsOfExampleLists()
     {
@@ -326,8 +343,8 @@ private slots:
         QStringList order;
         for (const QStringList& row : Grid(w.get()).mid(1))
             order << row[0];
-        QCOMPARE(order, (QStringList{"-0.5", "-1", "-2", "-10", "0", "1", "1.05", "1.1", "1.5", "1.25", "1.125",
-                                     "2", "9", "10", "100", "Total"}));
+        QCOMPARE(order, (QStringList{"-0.5", "-1", "-2", "-10", "0", "1", "1.05", "1.1", "1.5", "1.25", "1.125", "2",
+                                     "9", "10", "100", "Total"}));
 
         // Nothing valid left: header, then the Total row.
         harness::Clear(Memo(w.get()));
@@ -350,8 +367,10 @@ private slots:
         QVERIFY(data->text().startsWith("Sum:\t17\nNumber of items:\t3\n"));
         QString html = data->html();
         QCOMPARE(html.count("<tr>"), 16);
-        QVERIFY2(html.contains(R"(<tr><td>Mean:</td><td align="right" sdval="5.667" sdnum="1033;" x:num="5.667">5.667</td></tr>)"),
-                 qPrintable(html));
+        QVERIFY2(
+            html.contains(
+                R"(<tr><td>Mean:</td><td align="right" sdval="5.667" sdnum="1033;" x:num="5.667">5.667</td></tr>)"),
+            qPrintable(html));
         QVERIFY2(html.contains("<tr><td>Mode:</td><td align=\"right\" sdval=\"5\""), qPrintable(html));
 
         harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
@@ -536,9 +555,12 @@ private slots:
         QTest::addColumn<QString>("paste");
         QTest::addColumn<bool>("selectAll");
         QTest::addColumn<QString>("after");
-        QTest::newRow("list replaced") << "10\n20\n30" << "7\nfoo" << true << "7\n* foo";
-        QTest::newRow("appended") << "10\n20" << "\nbar\n5" << false << "10\n20\n* bar\n5";
-        QTest::newRow("tabbed row split") << "1" << "\n2\tx" << false << "1\n2\n* x";
+        QTest::newRow("list replaced") << "10\n20\n30"
+                                       << "7\nfoo" << true << "7\n* foo";
+        QTest::newRow("appended") << "10\n20"
+                                  << "\nbar\n5" << false << "10\n20\n* bar\n5";
+        QTest::newRow("tabbed row split") << "1"
+                                          << "\n2\tx" << false << "1\n2\n* x";
     }
     void undoTakesBackTheEditWithItsMarks()
     {
@@ -580,17 +602,35 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mean");
         QTest::addColumn<QString>("sd");
-        QTest::newRow("PiDigits") << "PiDigits" << "4.5348" << "2.86733906";
-        QTest::newRow("Lottery") << "Lottery" << "518.9587156" << "291.69972747";
-        QTest::newRow("Lew") << "Lew" << "-177.435" << "277.33216804";
-        QTest::newRow("Mavro") << "Mavro" << "2.001856" << "0.00042912";
-        QTest::newRow("Michelso") << "Michelso" << "299.8524" << "0.07901055";
-        QTest::newRow("NumAcc1") << "NumAcc1" << "10000002.0" << "1.00000000";
-        QTest::newRow("NumAcc2") << "NumAcc2" << "1.2" << "0.10000000";
-        QTest::newRow("NumAcc3") << "NumAcc3" << "1000000.2" << "0.10000000";
+        QTest::newRow("PiDigits") << "PiDigits"
+                                  << "4.5348"
+                                  << "2.86733906";
+        QTest::newRow("Lottery") << "Lottery"
+                                 << "518.9587156"
+                                 << "291.69972747";
+        QTest::newRow("Lew") << "Lew"
+                             << "-177.435"
+                             << "277.33216804";
+        QTest::newRow("Mavro") << "Mavro"
+                               << "2.001856"
+                               << "0.00042912";
+        QTest::newRow("Michelso") << "Michelso"
+                                  << "299.8524"
+                                  << "0.07901055";
+        QTest::newRow("NumAcc1") << "NumAcc1"
+                                 << "10000002.0"
+                                 << "1.00000000";
+        QTest::newRow("NumAcc2") << "NumAcc2"
+                                 << "1.2"
+                                 << "0.10000000";
+        QTest::newRow("NumAcc3") << "NumAcc3"
+                                 << "1000000.2"
+                                 << "0.10000000";
         // Certified 10000000.2: the list-order sum of 1001 values near 1e7 in
         // doubles (ulp 2e-6 at 1e10) drifts, so the mean cannot be carried.
-        QTest::newRow("NumAcc4") << "NumAcc4" << "10000000.2000001" << "0.10000000";
+        QTest::newRow("NumAcc4") << "NumAcc4"
+                                 << "10000000.2000001"
+                                 << "0.10000000";
     }
     void referenceDataSets()
     {

@@ -37,24 +37,39 @@ using harness::TextOf;
 
 namespace {
 
-const QStringList kFields = {"editSum", "editNumberOfItems", "editNumberOfValues", "editMean",
-                             "editStandardDeviation", "editStandardError", "edit1stQuartile", "editMedian",
-                             "edit3rdQuartile", "editMinimum", "editMaximum", "editMode", "editSkewness",
-                             "editSkewnessStdErr", "editKurtosis", "editKurtosisStdErr"};
+const QStringList kFields
+    = {"editSum",           "editNumberOfItems", "editNumberOfValues", "editMean",           "editStandardDeviation",
+       "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
+       "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
+       "editKurtosisStdErr"};
 // The captions of kFields, in the order of the statistics report.
-const QStringList kCaptions = {"LblSum", "LblNoOfItems", "LblNoOfDistinctValues", "LblMean", "LblStdDev",
-                               "LblStdErr", "Lbl1stQuartile", "LblMedian", "Lbl3rdQuartile", "LblMinimum",
-                               "LblMaximum", "LblMode", "LblSkewness", "LblSkewnessStdErr", "LblKurtosis",
-                               "LblKurtosisStdErr"};
+const QStringList kCaptions
+    = {"LblSum",         "LblNoOfItems",      "LblNoOfDistinctValues", "LblMean",          "LblStdDev",  "LblStdErr",
+       "Lbl1stQuartile", "LblMedian",         "Lbl3rdQuartile",        "LblMinimum",       "LblMaximum", "LblMode",
+       "LblSkewness",    "LblSkewnessStdErr", "LblKurtosis",           "LblKurtosisStdErr"};
 using Texts = stats::StatisticsTexts;
-std::string Texts::* const kTexts[] = {&Texts::sum, &Texts::numberOfItems, &Texts::numberOfValues, &Texts::mean,
-                                       &Texts::standardDeviation, &Texts::standardError, &Texts::firstQuartile,
-                                       &Texts::median, &Texts::thirdQuartile, &Texts::minimum, &Texts::maximum,
-                                       &Texts::mode, &Texts::skewness, &Texts::skewnessStdErr, &Texts::kurtosis,
-                                       &Texts::kurtosisStdErr};
+std::string Texts::*const kTexts[] = {&Texts::sum,
+                                      &Texts::numberOfItems,
+                                      &Texts::numberOfValues,
+                                      &Texts::mean,
+                                      &Texts::standardDeviation,
+                                      &Texts::standardError,
+                                      &Texts::firstQuartile,
+                                      &Texts::median,
+                                      &Texts::thirdQuartile,
+                                      &Texts::minimum,
+                                      &Texts::maximum,
+                                      &Texts::mode,
+                                      &Texts::skewness,
+                                      &Texts::skewnessStdErr,
+                                      &Texts::kurtosis,
+                                      &Texts::kurtosisStdErr};
 const std::string kMarker = "* ";
 
-QPlainTextEdit* Memo(QWidget* w) { return harness::Find<QPlainTextEdit>(w, "Memo1"); }
+QPlainTextEdit* Memo(QWidget* w)
+{
+    return harness::Find<QPlainTextEdit>(w, "Memo1");
+}
 
 // Everything the user can see or copy of the statistics tab.
 QStringList Outputs(QWidget* w)
@@ -96,7 +111,8 @@ public:
         memo.setLineWrapMode(QPlainTextEdit::NoWrap);
         memo.resize(215, 442);
         memo.show();
-        QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [this] { platform::Guarded([this] { Change(); }); });
+        QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo,
+                         [this] { platform::Guarded([this] { Change(); }); });
     }
 
     QPlainTextEdit memo;
@@ -176,7 +192,8 @@ private:
     {
         Computed c;
         c.entries = stats::ReadDataEntries(Lines(), kMarker);
-        c.faults = stats::ComputeStatisticsFromEntries(c.entries, precision, numeric::LocaleDecimalSeparator(), c.texts);
+        c.faults
+            = stats::ComputeStatisticsFromEntries(c.entries, precision, numeric::LocaleDecimalSeparator(), c.texts);
         return c;
     }
 
@@ -253,8 +270,23 @@ QString RandomLines(std::mt19937& rng, int count)
 {
     // Among them a value whose fourth power overflows: the statistics then
     // fail with the error box and the grid keeps the list before the change.
-    static const QString odd[] = {"-", ".", "+", "0", "-0", "007", "1.50", "x", "* y", " 5 ", "", "  ",
-                                  "3\t4", "1\t\tz", "1,5", "2.5.1", "1" + QString(200, '0')};
+    static const QString odd[] = {"-",
+                                  ".",
+                                  "+",
+                                  "0",
+                                  "-0",
+                                  "007",
+                                  "1.50",
+                                  "x",
+                                  "* y",
+                                  " 5 ",
+                                  "",
+                                  "  ",
+                                  "3\t4",
+                                  "1\t\tz",
+                                  "1,5",
+                                  "2.5.1",
+                                  "1" + QString(200, '0')};
     std::uniform_int_distribution<int> pick(0, 99);
     QStringList lines;
     for (int i = 0; i < count; ++i) {

@@ -53,11 +53,20 @@ void ExpectShown(QWidget* root, const QString& shown)
 }
 
 const QString kH1 = Runs({{"1", 10}, {"2", 20}, {"3", 30}, {"4", 25}, {"5", 15}});
-const QString kH6 = Runs({{"0", 2}, {"1", 1}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 6}, {"6", 10},
-                          {"7", 30}, {"8", 45}, {"9", 60}, {"10", 40}});
+const QString kH6 = Runs({{"0", 2},
+                          {"1", 1},
+                          {"2", 1},
+                          {"3", 2},
+                          {"4", 3},
+                          {"5", 6},
+                          {"6", 10},
+                          {"7", 30},
+                          {"8", 45},
+                          {"9", 60},
+                          {"10", 40}});
 
-const char* const kWeightOutputs[] = {"EditCountWt", "EditZeroWt", "EditDeffWt", "EditNEffWt",
-                                      "EditEfficiencyWt", "EditMinWt", "EditMaxWt", "EditRatioWt"};
+const char* const kWeightOutputs[] = {"EditCountWt",      "EditZeroWt", "EditDeffWt", "EditNEffWt",
+                                      "EditEfficiencyWt", "EditMinWt",  "EditMaxWt",  "EditRatioWt"};
 
 }  // namespace
 
@@ -95,15 +104,14 @@ private slots:
     void keyboardOrderFollowsThePages_data()
     {
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("scale") << QStringList{"EditTopSc", "EditBottomSc", "ChkNPSSc", "RbSc80", "RbSc90", "RbSc95",
-                                              "RbSc99", "EditNSc",
-                                              "EditTopPctSc", "EditTopLoSc", "EditTopHiSc", "EditBottomPctSc",
-                                              "EditNetSc", "EditNetMoeSc", "EditMeanSc", "EditMeanMoeSc", "EditSDSc",
-                                              "EditNPSSc", "EditNPSMoeSc", "EditWaveTopSc", "EditWaveBottomSc",
-                                              "EditWaveNSc", "EditChangeSc", "EditChangeMoeSc", "EditWaveZSc",
-                                              "EditWaveSigSc"};
-        QTest::newRow("weights") << QStringList{"EditCountWt", "EditZeroWt", "EditDeffWt", "EditNEffWt",
-                                                "EditEfficiencyWt", "EditMinWt", "EditMaxWt", "EditRatioWt"};
+        QTest::newRow("scale") << QStringList{
+            "EditTopSc",    "EditBottomSc",  "ChkNPSSc",         "RbSc80",        "RbSc90",       "RbSc95",
+            "RbSc99",       "EditNSc",       "EditTopPctSc",     "EditTopLoSc",   "EditTopHiSc",  "EditBottomPctSc",
+            "EditNetSc",    "EditNetMoeSc",  "EditMeanSc",       "EditMeanMoeSc", "EditSDSc",     "EditNPSSc",
+            "EditNPSMoeSc", "EditWaveTopSc", "EditWaveBottomSc", "EditWaveNSc",   "EditChangeSc", "EditChangeMoeSc",
+            "EditWaveZSc",  "EditWaveSigSc"};
+        QTest::newRow("weights") << QStringList{"EditCountWt",      "EditZeroWt", "EditDeffWt", "EditNEffWt",
+                                                "EditEfficiencyWt", "EditMinWt",  "EditMaxWt",  "EditRatioWt"};
     }
 
     // The focus chain runs through the page in its keyboard order; Tab
@@ -185,8 +193,7 @@ private slots:
                             << QStringLiteral("EditNSc=100;EditTopPctSc=40.00;EditTopLoSc=30.94;EditTopHiSc=49.80;"
                                               "EditBottomPctSc=30.00;EditNetSc=10.00;EditNetMoeSc=16.28;"
                                               "EditMeanSc=3.150;EditMeanMoeSc=0.235;EditSDSc=1.201");
-        QTest::newRow("H6") << true << kH6
-                            << QStringLiteral("EditWaveTopSc=45;EditWaveBottomSc=25;EditWaveNSc=200")
+        QTest::newRow("H6") << true << kH6 << QStringLiteral("EditWaveTopSc=45;EditWaveBottomSc=25;EditWaveNSc=200")
                             << QStringLiteral("EditTopSc=9-10;EditBottomSc=0-6;EditNSc=200;EditTopPctSc=50.00;"
                                               "EditTopLoSc=43.14;EditTopHiSc=56.86;EditBottomPctSc=12.50;"
                                               "EditNetSc=37.50;EditNetMoeSc=9.65;EditMeanSc=8.105;"
@@ -258,9 +265,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("B7") << QStringLiteral("EditConfidenceInterval1=5;EditSSPercentage1=50;EditDeff1=2")
                             << QStringLiteral("EditSSZScore1=1.96;EditSampleSizeNeeded=768");
-        QTest::newRow("B9")
-            << QStringLiteral("EditConfidenceInterval1=5;EditPopulation1=400;EditSSPercentage1=50;EditDeff1=3")
-            << QStringLiteral("EditSSZScore1=1.96;EditSampleSizeNeeded=298");
+        QTest::newRow("B9") << QStringLiteral(
+            "EditConfidenceInterval1=5;EditPopulation1=400;EditSSPercentage1=50;EditDeff1=3")
+                            << QStringLiteral("EditSSZScore1=1.96;EditSampleSizeNeeded=298");
         QTest::newRow("C1") << QStringLiteral("EditConfidenceInterval1=4.9;EditSSPercentage1=50;EditIncidence1=20;"
                                               "EditResponseRate1=10")
                             << QStringLiteral("EditSSZScore1=1.96;EditSampleSizeNeeded=400;"
@@ -296,7 +303,7 @@ private slots:
         QTest::newRow("page 1") << QStringLiteral("EditConfidenceInterval1=3;EditPopulation1=2000;EditSSPercentage1=30")
                                 << QStringLiteral("EditSampleSizeNeeded=620");
         QTest::newRow("page 1, no population") << QStringLiteral("EditConfidenceInterval1=5;EditSSPercentage1=50")
-                                      << QStringLiteral("EditSampleSizeNeeded=385");
+                                               << QStringLiteral("EditSampleSizeNeeded=385");
         QTest::newRow("page 2") << QStringLiteral("EditSampleSize2=1000;EditSSPercentage2=50")
                                 << QStringLiteral("EditResultingConfidenceInterval=3.10");
     }
@@ -310,7 +317,7 @@ private slots:
             Enter(w->findChild<QLineEdit*>(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
         ExpectShown(w.get(), shown);
         const QString deff = typed.startsWith(QLatin1String("EditSampleSize2")) ? QStringLiteral("EditDeff2")
-                                                                                 : QStringLiteral("EditDeff1");
+                                                                                : QStringLiteral("EditDeff1");
         Enter(w->findChild<QLineEdit*>(deff), QStringLiteral("2.5"));
         QVERIFY(Text(w.get(), shown.section(QLatin1Char('='), 0, 0)) != shown.section(QLatin1Char('='), 1));
         Enter(w->findChild<QLineEdit*>(deff), QString());

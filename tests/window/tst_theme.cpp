@@ -144,7 +144,8 @@ private slots:
         // The formulas take the text colour.
         auto* formula = FIND(ImageControl, w.get(), "Image5");
         QVERIFY(theme::Contrast(Ink(formula, DarkPalette().color(QPalette::Window)),
-                                DarkPalette().color(QPalette::WindowText)) < 1.3);
+                                DarkPalette().color(QPalette::WindowText))
+                < 1.3);
         // Still green, a lighter one.
         const QColor green = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
         QVERIFY(green.green() > green.red() && green.green() > green.blue());
