@@ -5,6 +5,7 @@
 #include "app/Platform.h"
 #include "app/Theme.h"
 #include "app/WindowFit.h"
+#include "stats/DataList.h"
 #include "ui_Main.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
         tabs->setCurrentIndex(0);
 
     DataListUpdating = false;
-    InvalidMarker = QStringLiteral("* ");
+    InvalidMarker = QString::fromLatin1(stats::kInvalidMarker.data(), stats::kInvalidMarker.size());
     SortAscending = true;
     Precision = 3;
 

@@ -230,7 +230,7 @@ private:
     bool SortAscending = true;
     int HotSpotIndex = 0;
     int Precision = 3;
-    QString InvalidMarker = QStringLiteral("* ");
+    QString InvalidMarker;
     QString FrequencyReport;
     HintWindow* LinkHintWindow = nullptr;
     bool HintShowing = false;

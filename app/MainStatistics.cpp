@@ -37,7 +37,7 @@
 // costs in proportion to the lines it touched: the index of the validated
 // lines, and which blocks of the text box changed since it was last synced.
 struct DataListState {
-    stats::DataListIndex index{"* "};
+    stats::DataListIndex index;
     // The text ends with a line break (its last block is empty, not a line).
     bool finalLineBreak = false;
     // Blocks at either end untouched since the last sync.

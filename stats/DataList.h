@@ -14,6 +14,9 @@ namespace stats {
 // the marker's first character.
 bool IsValidDataLine(std::string_view line, std::string_view marker);
 
+// The prefix that marks an invalid line.
+inline constexpr std::string_view kInvalidMarker = "* ";
+
 // The non-empty tab-separated fields of a text, as they stand (not trimmed).
 // A text without a tab gives no fields.
 std::vector<std::string> SplitTabbedLine(std::string_view text);

@@ -41,7 +41,7 @@ public:
         std::vector<std::size_t> inserted;
     };
 
-    explicit DataListIndex(std::string marker = "* ");
+    explicit DataListIndex(std::string marker = std::string(kInvalidMarker));
 
     std::size_t LineCount() const { return group_.size(); }
     // The valid data lines.
