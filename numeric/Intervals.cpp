@@ -44,6 +44,8 @@ double NormalUpperQuantile(double tail)
 
 double InverseBeta(double a, double b, double probability)
 {
+    if (!(a <= kLargestBetaParameter && b <= kLargestBetaParameter))
+        return std::numeric_limits<double>::quiet_NaN();
     return Quiet([=] { return boost::math::ibeta_inv(a, b, probability, QuietPolicy()); });
 }
 

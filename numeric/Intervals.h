@@ -16,8 +16,11 @@ double NormalQuantile(double probability);
 double NormalUpperQuantile(double tail);
 
 // The inverse of the regularised incomplete beta function; NaN when there
-// is none.
+// is none, and for parameters beyond kLargestBetaParameter.
 double InverseBeta(double a, double b, double probability);
+// Beyond this, counts are no longer whole in a double, and Boost's
+// iteration can take minutes for some parameters near the double range.
+inline constexpr double kLargestBetaParameter = 1e15;
 
 // Wilson (1927): the score test's interval of a proportion p from n trials
 // at the critical z, inverted, as centre - half .. centre + half. The

@@ -474,6 +474,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The levels and tails change the critical z as designed.
+// Found by fuzzing: Boost's inverse beta iterated for minutes on this base
+// near the double range; beyond whole counts there is no exact interval, and
+// the page shows none of its intervals.
+TEST(IntervalOfPercentage, BaseNearTheDoubleRangeGivesNoExactInterval)
+{
+    const std::string count
+        = "690853081855570720949103747240470316302270728070728564963476859177485840061387385995515705"
+          "504423279012788987156340806080225511037513041450070508701757333034620874936172523138239381"
+          "878136065428003231188972833189734155305881772520038924456365237383370781145450995844567296"
+          "22154475623721623292490426202986643456.000000";
+    const std::string base
+        = "117769382394753762841078440391188425541115644674645564195985187942167932068111360864055593"
+          "072540013755355129827069685688627467784470292116136658933935961146088520191800312391015281"
+          "154175057407786968887818584890763463038894921533612325915695037403542545361911401766512905"
+          "480067537784290394585888758032328818688.0";
+    const differences::PageResult r = differences::ComputeIntervalOfPercentage(Texts{"", count, base, ""}, Choices{});
+    ASSERT_EQ(r.texts.size(), differences::kIntervalOutputs);
+    for (const std::string& t : r.texts)
+        EXPECT_EQ(t, "");
+}
+
 TEST(Choices, LevelTailsAndPowerSetTheCriticalZ)
 {
     // Means: D = Z * sqrt(1/1 + 0/1) = Z exactly, rounded up to 3 decimals.
