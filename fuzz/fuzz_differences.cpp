@@ -11,8 +11,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cfenv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,7 @@ struct Page {
 };
 
 const Page kPages[] = {
-    {differences::ComputeDifferenceNeeded, differences::kDifferenceNeededInputs,
-     differences::kDifferenceNeededOutputs},
+    {differences::ComputeDifferenceNeeded, differences::kDifferenceNeededInputs, differences::kDifferenceNeededOutputs},
     {differences::ComputeSubgroupPercentages, differences::kSubgroupPercentInputs,
      differences::kSubgroupPercentOutputs},
     {differences::ComputeSubgroupMeans, differences::kSubgroupMeanInputs, differences::kSubgroupMeanOutputs},

@@ -3,7 +3,7 @@
 # with --check only reports files that differ and fails if there are any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   clang-format --dry-run --Werror "${files[@]}" 2>&1 | grep -E "^[^ ].*: (error|warning)" | cut -d: -f1 | sort -u \
     | sed 's/^/needs clang-format: /' || true
