@@ -62,16 +62,6 @@ Outcome Capture(F compute)
     return o;
 }
 
-bool Same(const stats::StatisticsTexts& a, const stats::StatisticsTexts& b)
-{
-    return a.numberOfItems == b.numberOfItems && a.sum == b.sum && a.mean == b.mean && a.median == b.median
-           && a.minimum == b.minimum && a.maximum == b.maximum && a.firstQuartile == b.firstQuartile
-           && a.thirdQuartile == b.thirdQuartile && a.mode == b.mode && a.numberOfValues == b.numberOfValues
-           && a.standardDeviation == b.standardDeviation && a.standardError == b.standardError
-           && a.skewness == b.skewness && a.kurtosis == b.kurtosis && a.skewnessStdErr == b.skewnessStdErr
-           && a.kurtosisStdErr == b.kurtosisStdErr;
-}
-
 std::vector<std::string> Rows(const stats::DataListIndex& index)
 {
     std::vector<std::string> rows;
@@ -89,7 +79,7 @@ void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vecto
     const Outcome live
         = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     FUZZ_CHECK(live.error == full.error);
-    FUZZ_CHECK(Same(live.texts, full.texts));
+    FUZZ_CHECK(live.texts == full.texts);
 
     const stats::FrequencyTable table = stats::BuildFrequencyTable(entries);
     FUZZ_CHECK(index.GroupCount() + 1 == table.RowCount());

@@ -31,6 +31,8 @@ struct StatisticsTexts {
     std::string kurtosis;
     std::string skewnessStdErr;
     std::string kurtosisStdErr;
+
+    bool operator==(const StatisticsTexts&) const = default;
 };
 
 // Sorts values in place, ascending or descending. A negative zero sorts

@@ -7,6 +7,7 @@
 #include "app/Main.h"
 
 #include <QMessageBox>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -48,6 +49,9 @@ void Click(QWidget* control);
 void ClickAt(QWidget* control, QPoint point);
 // Selects all of a line edit's or text box's text and deletes it.
 void Clear(QWidget* control);
+
+// A dark palette as desktops set it (for the theme tests and pictures).
+QPalette DarkPalette();
 
 // The control's text: line edits, text boxes, labels, buttons, combo boxes.
 QString TextOf(QWidget* control);

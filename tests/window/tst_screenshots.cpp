@@ -18,31 +18,6 @@
 
 namespace {
 
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(232, 232, 232);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(58, 58, 62));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Light, QColor(80, 80, 84));
-    p.setColor(QPalette::Midlight, QColor(66, 66, 70));
-    p.setColor(QPalette::Mid, QColor(40, 40, 42));
-    p.setColor(QPalette::Dark, QColor(22, 22, 24));
-    p.setColor(QPalette::Shadow, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
-    return p;
-}
-
 void Fill(QWidget* w, const char* name, const QString& text)
 {
     auto* edit = harness::Find<QLineEdit>(w, name);
@@ -76,7 +51,7 @@ private slots:
         const QPalette light = QApplication::style()->standardPalette();
 
         for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? DarkPalette() : light);
+            QApplication::setPalette(dark ? harness::DarkPalette() : light);
             auto w = harness::OpenWindow();
             QWidget* window = w.get();
             harness::Paste(FIND(QPlainTextEdit, window, "Memo1"),

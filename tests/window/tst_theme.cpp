@@ -15,32 +15,6 @@
 
 namespace {
 
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Light, QColor(80, 80, 80));
-    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    p.setColor(QPalette::Mid, QColor(44, 44, 44));
-    p.setColor(QPalette::Dark, QColor(25, 25, 25));
-    p.setColor(QPalette::Shadow, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
-    return p;
-}
-
 // The colour of a picture's strongest ink against the window behind it.
 QColor Ink(QWidget* picture, const QColor& background)
 {
@@ -132,19 +106,19 @@ private slots:
     {
         QFETCH(bool, startedDark);
         if (startedDark)
-            QApplication::setPalette(DarkPalette());
+            QApplication::setPalette(harness::DarkPalette());
         auto w = harness::OpenWindow();
         if (!startedDark)
-            QApplication::setPalette(DarkPalette());
-        QCOMPARE(w->palette().color(QPalette::Window), DarkPalette().color(QPalette::Window));
+            QApplication::setPalette(harness::DarkPalette());
+        QCOMPARE(w->palette().color(QPalette::Window), harness::DarkPalette().color(QPalette::Window));
         auto* mean = FIND(QLineEdit, w.get(), "editMean");
-        QCOMPARE(mean->palette().color(QPalette::Base), DarkPalette().color(QPalette::Button));
+        QCOMPARE(mean->palette().color(QPalette::Base), harness::DarkPalette().color(QPalette::Button));
         QStringList faults = Unreadable(w.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
         // The formulas take the text colour.
         auto* formula = FIND(ImageControl, w.get(), "Image5");
-        QVERIFY(theme::Contrast(Ink(formula, DarkPalette().color(QPalette::Window)),
-                                DarkPalette().color(QPalette::WindowText))
+        QVERIFY(theme::Contrast(Ink(formula, harness::DarkPalette().color(QPalette::Window)),
+                                harness::DarkPalette().color(QPalette::WindowText))
                 < 1.3);
         // Still green, a lighter one.
         const QColor green = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
