@@ -1,7 +1,8 @@
 // The natural order on three texts from the input:
 //  - a strict weak ordering: antisymmetric, transitive, ties transitive;
-//  - two texts tie only when they are the same apart from blanks, so
-//    distinct numeric texts never tie;
+//  - two texts tie exactly when they read the same apart from blanks
+//    (blanks between digits still part two runs), so distinct numeric
+//    texts never tie;
 //  - the same answers as the plain step-by-step rule (each digit of a tied
 //    run compared again), for texts short enough for it;
 //  - the characters read stay within a fixed multiple of the lengths, also
@@ -72,14 +73,27 @@ int Counted(const std::string& a, const std::string& b)
     return r;
 }
 
-std::string WithoutBlanks(const std::string& s)
+// The text as the order reads it: blanks dropped, except that blanks
+// between two digits still end the first digit run ("22 1" is the runs 22
+// and 1, not 221), so they stand as one separator.
+std::string AsRead(const std::string& s)
 {
+    using stats::natural::IsBlank;
+    using stats::natural::IsDigit;
     std::string out;
-    for (char c : s) {
+    bool blanksAfterDigit = false;
+    for (char ch : s) {
+        const auto c = static_cast<signed char>(ch);
         if (c == 0)
             break;
-        if (!stats::natural::IsBlank(static_cast<signed char>(c)))
-            out += c;
+        if (IsBlank(c)) {
+            blanksAfterDigit = blanksAfterDigit || (!out.empty() && IsDigit(out.back()));
+            continue;
+        }
+        if (blanksAfterDigit && IsDigit(c))
+            out += ' ';
+        blanksAfterDigit = false;
+        out += ch;
     }
     return out;
 }
@@ -119,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (c[i][j] == 0 && c[j][k] < 0)
                     FUZZ_CHECK(c[i][k] < 0);
             }
-            FUZZ_CHECK((c[i][j] == 0) == (WithoutBlanks(t[i]) == WithoutBlanks(t[j])));
+            FUZZ_CHECK((c[i][j] == 0) == (AsRead(t[i]) == AsRead(t[j])));
             if (t[i] != t[j] && numeric::IsNumericText(t[i]) && numeric::IsNumericText(t[j]))
                 FUZZ_CHECK(c[i][j] != 0);
         }

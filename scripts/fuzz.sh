@@ -5,7 +5,10 @@
 # New inputs go to build-fuzz/corpus/<target> (the committed seeds in
 # fuzz/corpus/<target> are read, never written); a finding is kept as
 # build-fuzz/findings/<target>-crash-... and makes the script fail.
-# Without clang it says so and does nothing.
+# Without clang it says so and does nothing. Each run draws a new random
+# seed; under CI (CI=true) the seed is fixed (FUZZ_SEED, default 1) so that
+# the test command's short run gives the same verdict every time, while
+# campaigns by hand keep exploring.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -30,6 +33,8 @@ if ((${#targets[@]} == 0)); then
   done
 fi
 
+seed=0
+[ "${CI:-}" = true ] && seed=${FUZZ_SEED:-1}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/findings
@@ -38,7 +43,7 @@ for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
   log="build-fuzz/fuzz_$t.log"
   status=0
-  "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+  "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" -seed="$seed" -timeout=10 \
     -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t-" \
     >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
