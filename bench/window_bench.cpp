@@ -287,9 +287,9 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     const double lean = LeanPassMs(text);
 
     auto w = harness::OpenWindow();
-    auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
-    auto* count = w->findChild<QLineEdit*>("editNumberOfItems");
-    auto* sort = w->findChild<QPushButton*>("btnSort");
+    auto* memo = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+    auto* count = harness::Find<QLineEdit>(w.get(), "editNumberOfItems");
+    auto* sort = harness::Find<QPushButton>(w.get(), "btnSort");
     harness::Reveal(memo);
     QApplication::clipboard()->setText(text);
     const long before = AllocatedKiB();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <source_location>
 
 namespace harness {
 
@@ -29,11 +30,16 @@ std::unique_ptr<TDuzurIzevoForm> OpenWindow(const QStringList& arguments = {});
 // or OK button as soon as they appeared).
 QList<BoxRecord> TakeBoxes();
 
-// The control named `name` below `root`; null when there is none.
+// The control named `name` below `root`. When there is none of that kind
+// the running test fails at the caller's line (and null comes back).
 template <typename T>
-T* Find(QWidget* root, const QString& name)
+T* Find(QWidget* root, const QString& name, std::source_location at = std::source_location::current())
 {
-    return root->findChild<T*>(name);
+    T* found = root->findChild<T*>(name);
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no control %1 of the expected kind").arg(name)), at.file_name(),
+                     static_cast<int>(at.line()));
+    return found;
 }
 
 // Makes the control reachable as a user would: its tab pages in front,
@@ -57,12 +63,3 @@ QPalette DarkPalette();
 QString TextOf(QWidget* control);
 
 }  // namespace harness
-
-// Finds a control or fails the running test.
-#define FIND(Type, root, name)                                                                                         \
-    ([&]() -> Type* {                                                                                                  \
-        Type* found_ = harness::Find<Type>((root), QStringLiteral(name));                                              \
-        if (!found_)                                                                                                   \
-            QTest::qFail("no control " name " of the expected kind", __FILE__, __LINE__);                              \
-        return found_;                                                                                                 \
-    }())

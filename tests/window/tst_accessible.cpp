@@ -136,17 +136,17 @@ private slots:
                 QCOMPARE(iface->role(), QAccessible::Graphic);
             }
         }
-        QVERIFY(QAccessible::queryAccessibleInterface(FIND(ImageControl, w.get(), "Image4"))
+        QVERIFY(QAccessible::queryAccessibleInterface(harness::Find<ImageControl>(w.get(), "Image4"))
                     ->text(QAccessible::Description)
                     .contains("p11"));
 
         // Pressing keys through the interface works the calculator.
-        harness::Reveal(FIND(QWidget, w.get(), "Panel1"));
+        harness::Reveal(harness::Find<QWidget>(w.get(), "Panel1"));
         for (const char* key : {"Image16", "ImageAdd", "Image8", "ImageEquals"})
             QAccessible::queryAccessibleInterface(harness::Find<QWidget>(w.get(), key))
                 ->actionInterface()
                 ->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(harness::TextOf(FIND(QLineEdit, w.get(), "editDisplay")), "8");
+        QCOMPARE(harness::TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), "8");
     }
 };
 

@@ -55,7 +55,8 @@ class BannerTest : public QObject {
     QStringList opened;
 
     static ImageControl* Banner(QWidget* w) { return harness::Find<ImageControl>(w, "ImgSplash"); }
-    static QLabel* Hint(QWidget* w) { return harness::Find<QLabel>(w, "LinkHintWindow"); }
+    // The hint exists only while shown: a probe, not a control to drive.
+    static QLabel* Hint(QWidget* w) { return w->findChild<QLabel*>("LinkHintWindow"); }
 
     // A real pointer move onto a banner pixel. On an X server the pointer is
     // warped and the server sends the move when it gets to it: wait until
@@ -275,7 +276,7 @@ private slots:
         auto w = OpenWindow();
         MoveTo(w.get(), QPoint(32, 72));
         QVERIFY(HintShown(w.get()));
-        auto* tabs = FIND(QTabWidget, w.get(), "MainPageControl");
+        auto* tabs = harness::Find<QTabWidget>(w.get(), "MainPageControl");
         QTest::mouseMove(tabs, QPoint(200, 200));
         // On X the leave comes when the server sends it.
         QTRY_VERIFY(!HintShown(w.get()));

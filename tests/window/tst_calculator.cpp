@@ -103,16 +103,16 @@ private slots:
     void startsAtZeroWithEmptyMemoryIndicator()
     {
         auto w = OpenWindow();
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("0"));
-        QCOMPARE(TextOf(FIND(QLabel, w.get(), "lblMemory")), QString());
-        QVERIFY(FIND(QTabWidget, w.get(), "MainPageControl")->currentWidget()->objectName()
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("0"));
+        QCOMPARE(TextOf(harness::Find<QLabel>(w.get(), "lblMemory")), QString());
+        QVERIFY(harness::Find<QTabWidget>(w.get(), "MainPageControl")->currentWidget()->objectName()
                 != QLatin1String("TabSheetCalculator"));
     }
 
     void displayIsInertButReadable()
     {
         auto w = OpenWindow();
-        auto* display = FIND(QLineEdit, w.get(), "editDisplay");
+        auto* display = harness::Find<QLineEdit>(w.get(), "editDisplay");
         QCOMPARE(display->parentWidget()->objectName(), QStringLiteral("Panel1"));
         QCOMPARE(display->geometry(), QRect(35, 27, 271, 31));
         QCOMPARE(display->font().family(), QStringLiteral("Courier New"));
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(display->palette().color(QPalette::Base), QColor(185, 200, 185));
         QCOMPARE(display->palette().color(QPalette::Text), QColor(39, 78, 35));
         QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
-        auto* memory = FIND(QLabel, w.get(), "lblMemory");
+        auto* memory = harness::Find<QLabel>(w.get(), "lblMemory");
         QCOMPARE(memory->geometry(), QRect(35, 67, 16, 23));
         QCOMPARE(memory->font().pixelSize(), 19);
     }
@@ -242,8 +242,8 @@ private slots:
         QFETCH(QString, memory);
         auto w = OpenWindow();
         ClickKeys(w.get(), keys);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), display);
-        QCOMPARE(TextOf(FIND(QLabel, w.get(), "lblMemory")), memory);
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), display);
+        QCOMPARE(TextOf(harness::Find<QLabel>(w.get(), "lblMemory")), memory);
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
 
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(beeps.count(), 1);
         ClickKeys(w.get(), "1");
         QCOMPARE(beeps.count(), 2);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("12345678901234567890"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("12345678901234567890"));
     }
 
     void typedCharactersDriveTheCalculator_data()
@@ -299,7 +299,7 @@ private slots:
         QFETCH(QString, display);
         auto w = OpenWindow();
         TypeOnCalculator(w.get(), typed);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), display);
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), display);
     }
 
     // Every character is swallowed on the calculator tab: even the read-only
@@ -307,13 +307,13 @@ private slots:
     void calculatorTabSwallowsEveryCharacter()
     {
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "MemoCalcShortcutKeys");
+        auto* memo = harness::Find<QPlainTextEdit>(w.get(), "MemoCalcShortcutKeys");
         harness::Reveal(memo);
         QCOMPARE(QApplication::focusWidget(), memo);
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!memo->textCursor().hasSelection());
         QTest::keyClicks(memo, "42");
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("42"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("42"));
     }
 
     void otherTabsKeepTheirKeys()
@@ -323,14 +323,14 @@ private slots:
         // The data list once it is there; until then any edit on that tab.
         QWidget* field = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         if (!field)
-            field = new QLineEdit(FIND(QWidget, w.get(), "TabSheetStatisticsAndFrequency"));
+            field = new QLineEdit(harness::Find<QWidget>(w.get(), "TabSheetStatisticsAndFrequency"));
         field->show();
         harness::Type(field, "12");
         QCOMPARE(TextOf(field), QStringLiteral("12"));
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("7"));
-        harness::Reveal(FIND(QWidget, w.get(), "TabSheetSigTesting"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("7"));
+        harness::Reveal(harness::Find<QWidget>(w.get(), "TabSheetSigTesting"));
         QTest::keyClicks(FocusedOrWindow(w.get()), "+9=");
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("7"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("7"));
     }
 
     void pasteKeyTakesTheClipboard_data()
@@ -366,7 +366,7 @@ private slots:
         ClickKeys(w.get(), "4");
         QApplication::clipboard()->setText(clipboard);
         ClickKeys(w.get(), "paste");
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), display);
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), display);
         QCOMPARE(spy.count(), beeps);
     }
 
@@ -375,9 +375,9 @@ private slots:
         auto w = OpenWindow();
         QApplication::clipboard()->setText("3");
         ClickKeys(w.get(), "5 + paste =");
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("8"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("8"));
         ClickKeys(w.get(), "C 5 + paste * 2 =");
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("6"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("6"));
     }
 
     void copyKeyAndCtrlCPutTheDisplay()
@@ -388,7 +388,7 @@ private slots:
         TypeOnCalculator(w.get(), "7/0=");
         QTest::keyClick(FocusedOrWindow(w.get()), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ERROR"));
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("ERROR"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("ERROR"));
     }
 
     void ctrlVPastesAndBeepsOnRefusal()
@@ -398,25 +398,25 @@ private slots:
         TypeOnCalculator(w.get(), "7/0=");
         QApplication::clipboard()->setText("-2.25");
         QTest::keyClick(FocusedOrWindow(w.get()), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("-2.25"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("-2.25"));
         QApplication::clipboard()->setText("1e5");
         QTest::keyClick(FocusedOrWindow(w.get()), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editDisplay")), QStringLiteral("-2.25"));
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editDisplay")), QStringLiteral("-2.25"));
         QCOMPARE(beeps.count(), 1);
     }
 
     void popupMenuCopiesAndPastes()
     {
         auto w = OpenWindow();
-        auto* menu = FIND(QMenu, w.get(), "PopupMenu1");
-        auto* copy = FIND(QAction, w.get(), "Copy1");
-        auto* paste = FIND(QAction, w.get(), "Paste1");
+        auto* menu = harness::Find<QMenu>(w.get(), "PopupMenu1");
+        auto* copy = harness::Find<QAction>(w.get(), "Copy1");
+        auto* paste = harness::Find<QAction>(w.get(), "Paste1");
         QCOMPARE(menu->actions(), (QList<QAction*>{copy, paste}));
         QCOMPARE(copy->text(), QStringLiteral("Copy"));
         QCOMPARE(paste->text(), QStringLiteral("Paste"));
 
-        auto* display = FIND(QLineEdit, w.get(), "editDisplay");
-        for (QWidget* owner : {FIND(QWidget, w.get(), "Panel1"), static_cast<QWidget*>(display)}) {
+        auto* display = harness::Find<QLineEdit>(w.get(), "editDisplay");
+        for (QWidget* owner : {harness::Find<QWidget>(w.get(), "Panel1"), static_cast<QWidget*>(display)}) {
             harness::Reveal(owner);
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(owner, &event);
@@ -435,7 +435,7 @@ private slots:
     void shortcutHelpIsFixedReadOnlyText()
     {
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "MemoCalcShortcutKeys");
+        auto* memo = harness::Find<QPlainTextEdit>(w.get(), "MemoCalcShortcutKeys");
         QCOMPARE(memo->parentWidget()->objectName(), QStringLiteral("GroupBox2"));
         QCOMPARE(memo->geometry(), QRect(27, 26, 368, 380));
         QVERIFY(memo->isReadOnly());

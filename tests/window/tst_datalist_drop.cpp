@@ -109,13 +109,13 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, items);
         auto w = OpenWindow();
-        auto* list = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         if (!before.isEmpty())
             harness::Paste(list, before);
         QVERIFY(DropUrls(list, {File(name, bytes)}, PointAt(list, At(at))));
         QCOMPARE(TextOf(list), after);
         QVERIFY(!TextOf(list).contains("file:"));
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editNumberOfItems")), items);
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editNumberOfItems")), items);
         QVERIFY(harness::TakeBoxes().isEmpty());
 
         // One undo takes the whole drop back.
@@ -127,19 +127,19 @@ private slots:
     void headerAndTextAreValidatedAsAPasteWouldBe()
     {
         auto w = OpenWindow();
-        auto* list = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         QVERIFY(DropUrls(list, {File("survey.csv", "score,age\n12,34\nn/a,19\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "* score\n12\n* n/a");
         const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, kInvalidMessage);
-        QCOMPARE(TextOf(FIND(QLineEdit, w.get(), "editNumberOfItems")), "1");
+        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editNumberOfItems")), "1");
     }
 
     void severalFilesGoInInOrder()
     {
         auto w = OpenWindow();
-        auto* list = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         QVERIFY(DropUrls(list, {File("a.csv", "1,x\n2,y"), File("b.txt", "3\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1\n2\n3");
     }
@@ -147,7 +147,7 @@ private slots:
     void addressesThatAreNotFilesAreRefused()
     {
         auto w = OpenWindow();
-        auto* list = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         harness::Paste(list, "1");
         QVERIFY(!DropUrls(list, {QUrl("https://www.example.com/survey.csv")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1");

@@ -47,15 +47,6 @@ const QMap<QString, QStringList>& PageOutputs()
     return outputs;
 }
 
-template <typename T>
-T* Get(QWidget* root, const QString& name)
-{
-    T* control = harness::Find<T>(root, name);
-    if (!control)
-        qFatal("no control %s of the expected kind", qPrintable(name));
-    return control;
-}
-
 QString TextOf(QWidget* root, const QString& name)
 {
     QWidget* w = harness::Find<QWidget>(root, name);
@@ -254,9 +245,9 @@ private slots:
         // Nothing is computed at start.
         QCOMPARE(Shown(w.get(), page), Expected(page, {}));
         for (const QString& radio : clicks)
-            harness::Click(Get<QRadioButton>(w.get(), radio));
+            harness::Click(harness::Find<QRadioButton>(w.get(), radio));
         for (const auto& [name, text] : typed)
-            harness::Type(Get<QLineEdit>(w.get(), name), text);
+            harness::Type(harness::Find<QLineEdit>(w.get(), name), text);
         QCOMPARE(Shown(w.get(), page), Expected(page, shown));
 
         // Emptying the last input (that does not mean 1 when empty) empties
@@ -264,7 +255,7 @@ private slots:
         auto lastNeeded = std::find_if(typed.rbegin(), typed.rend(), [](const auto& input) {
             return !input.first.contains("Ratio") && !input.first.contains("Deff");
         });
-        auto* last = Get<QLineEdit>(w.get(), lastNeeded->first);
+        auto* last = harness::Find<QLineEdit>(w.get(), lastNeeded->first);
         harness::Clear(last);
         if (page != QLatin1String("TabSheet17"))  // a subgroup's note stays with its bases
             for (const auto& [name, text] : shown)
@@ -277,30 +268,30 @@ private slots:
     void radiosRecompute()
     {
         auto w = OpenWindow({"2"});
-        harness::Type(FIND(QLineEdit, w.get(), "EditP1DN"), "50");
-        harness::Type(FIND(QLineEdit, w.get(), "EditN1DN"), "100");
-        harness::Type(FIND(QLineEdit, w.get(), "EditN2DN"), "100");
-        auto* above = FIND(QLineEdit, w.get(), "EditAboveDN");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP1DN"), "50");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditN1DN"), "100");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditN2DN"), "100");
+        auto* above = harness::Find<QLineEdit>(w.get(), "EditAboveDN");
         QCOMPARE(above->text(), "63.61");
-        harness::Click(FIND(QRadioButton, w.get(), "RbDN99"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbDN99"));
         QCOMPARE(above->text(), "67.64");
-        harness::Click(FIND(QRadioButton, w.get(), "RbOneTailDN"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbOneTailDN"));
         QCOMPARE(above->text(), "66.03");
-        harness::Click(FIND(QRadioButton, w.get(), "RbDN95"));
-        harness::Click(FIND(QRadioButton, w.get(), "RbTwoTailDN"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbDN95"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbTwoTailDN"));
         QCOMPARE(above->text(), "63.61");
         // The groups are separate: the level stays while the tails change.
-        QVERIFY(FIND(QRadioButton, w.get(), "RbDN95")->isChecked());
-        QVERIFY(FIND(QRadioButton, w.get(), "RbPower50DN")->isChecked());
+        QVERIFY(harness::Find<QRadioButton>(w.get(), "RbDN95")->isChecked());
+        QVERIFY(harness::Find<QRadioButton>(w.get(), "RbPower50DN")->isChecked());
     }
 
     void percentageAndCountEmptyEachOther()
     {
         auto w = OpenWindow({"2"});
-        auto* pct = FIND(QLineEdit, w.get(), "EditPctIP");
-        auto* count = FIND(QLineEdit, w.get(), "EditCountIP");
-        auto* estimate = FIND(QLineEdit, w.get(), "EditEstimateIP");
-        harness::Type(FIND(QLineEdit, w.get(), "EditNIP"), "50");
+        auto* pct = harness::Find<QLineEdit>(w.get(), "EditPctIP");
+        auto* count = harness::Find<QLineEdit>(w.get(), "EditCountIP");
+        auto* estimate = harness::Find<QLineEdit>(w.get(), "EditEstimateIP");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditNIP"), "50");
         harness::Type(pct, "12");
         QCOMPARE(estimate->text(), "12.00");
 
@@ -327,27 +318,27 @@ private slots:
     void marginPageFollowsTheChosenSamples()
     {
         auto w = OpenWindow({"2"});
-        auto* n2 = FIND(QLineEdit, w.get(), "EditN2MD");
-        auto* overlap = FIND(QLineEdit, w.get(), "EditOverlapMD");
-        auto* corr = FIND(QLineEdit, w.get(), "EditCorrMD");
-        auto* moe = FIND(QLineEdit, w.get(), "EditMoeMD");
+        auto* n2 = harness::Find<QLineEdit>(w.get(), "EditN2MD");
+        auto* overlap = harness::Find<QLineEdit>(w.get(), "EditOverlapMD");
+        auto* corr = harness::Find<QLineEdit>(w.get(), "EditCorrMD");
+        auto* moe = harness::Find<QLineEdit>(w.get(), "EditMoeMD");
         // Independent at start: no overlap, no correlation.
         QVERIFY(n2->isEnabled());
         QVERIFY(!overlap->isEnabled() && !corr->isEnabled());
-        QVERIFY(!FIND(QLabel, w.get(), "LblOverlapMD")->isEnabled());
+        QVERIFY(!harness::Find<QLabel>(w.get(), "LblOverlapMD")->isEnabled());
 
-        harness::Type(FIND(QLineEdit, w.get(), "EditP1MD"), "45");
-        harness::Type(FIND(QLineEdit, w.get(), "EditN1MD"), "1000");
-        harness::Type(FIND(QLineEdit, w.get(), "EditP2MD"), "40");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP1MD"), "45");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditN1MD"), "1000");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP2MD"), "40");
         harness::Type(n2, "1000");
         QCOMPARE(moe->text(), "4.33");
 
-        harness::Click(FIND(QRadioButton, w.get(), "RbSameSampleMD"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbSameSampleMD"));
         QVERIFY(!n2->isEnabled());
         QCOMPARE(n2->text(), "1000");  // kept, but ignored
         QCOMPARE(moe->text(), "5.71");
 
-        harness::Click(FIND(QRadioButton, w.get(), "RbOverlapMD"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbOverlapMD"));
         QVERIFY(n2->isEnabled() && overlap->isEnabled() && corr->isEnabled());
         QCOMPARE(moe->text(), QString());  // m and r still to come
         harness::Type(overlap, "500");
@@ -357,7 +348,7 @@ private slots:
         QCOMPARE(TextOf(w.get(), "LblNoteMD"), "The overlap cannot be larger than either sample.");
         QCOMPARE(moe->text(), QString());
 
-        harness::Click(FIND(QRadioButton, w.get(), "RbIndependentMD"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbIndependentMD"));
         QVERIFY(!overlap->isEnabled() && !corr->isEnabled());
         QCOMPARE(TextOf(w.get(), "LblNoteMD"), QString());
         QCOMPARE(moe->text(), "4.33");
@@ -367,18 +358,18 @@ private slots:
     void needLinesIgnoreP2AndKeepTheTestsBox()
     {
         auto w = OpenWindow({"2"});
-        auto* need = FIND(QLineEdit, w.get(), "EditNeedF2");
-        harness::Type(FIND(QLineEdit, w.get(), "EditP1F2"), "50");
-        harness::Type(FIND(QLineEdit, w.get(), "EditN1F2"), "100");
+        auto* need = harness::Find<QLineEdit>(w.get(), "EditNeedF2");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP1F2"), "50");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditN1F2"), "100");
         QCOMPARE(need->text(), QString());
-        harness::Type(FIND(QLineEdit, w.get(), "EditN2F2"), "100");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditN2F2"), "100");
         const QString line = need->text();
         QVERIFY(!line.isEmpty());
-        harness::Type(FIND(QLineEdit, w.get(), "EditP2F2"), "63.61");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP2F2"), "63.61");
         QCOMPARE(need->text(), line);
         QCOMPARE(TextOf(w.get(), "EditZScoreF2"), "-1.961");
         // p1 above 100: the test's own box, and no line.
-        harness::Type(FIND(QLineEdit, w.get(), "EditP1F2"), "0");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditP1F2"), "0");
         QCOMPARE(harness::TakeBoxes().size(), 1);
         QCOMPARE(need->text(), QString());
     }
@@ -388,21 +379,21 @@ private slots:
         auto w = OpenWindow({"2"});
         for (const QString& page : PageOutputs().keys())
             for (const QString& name : PageOutputs()[page]) {
-                if (auto* edit = harness::Find<QLineEdit>(w.get(), name)) {
+                if (auto* edit = qobject_cast<QLineEdit*>(harness::Find<QWidget>(w.get(), name))) {
                     QVERIFY2(edit->isReadOnly(), qPrintable(name));
                     harness::Type(edit, "1");
                     QVERIFY2(edit->text().isEmpty(), qPrintable(name));
                 } else {
-                    auto* note = Get<QLabel>(w.get(), name);
+                    auto* note = harness::Find<QLabel>(w.get(), name);
                     QCOMPARE(note->palette().color(QPalette::WindowText), QColor(160, 0, 0));
                 }
             }
         // Each caption is its field's buddy, so a screen reader names it.
         for (const char* name : {"EditP1DN", "EditDeffDN", "EditNeedN1MeanDN", "EditPSubSG", "EditZMD", "EditCorrMD",
                                  "EditPctIP", "EditCPLoIP"}) {
-            auto* edit = Get<QLineEdit>(w.get(), name);
+            auto* edit = harness::Find<QLineEdit>(w.get(), name);
             const QString caption = QString(name).replace("Edit", "Lbl");
-            QCOMPARE(Get<QLabel>(w.get(), caption)->buddy(), edit);
+            QCOMPARE(harness::Find<QLabel>(w.get(), caption)->buddy(), edit);
         }
     }
 
@@ -455,7 +446,7 @@ private slots:
     {
         QFETCH(QStringList, order);
         auto w = OpenWindow({"2"});
-        harness::Reveal(Get<QWidget>(w.get(), order.first()));
+        harness::Reveal(harness::Find<QWidget>(w.get(), order.first()));
         QStringList seen{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -54,7 +54,7 @@ private slots:
             QApplication::setPalette(dark ? harness::DarkPalette() : light);
             auto w = harness::OpenWindow();
             QWidget* window = w.get();
-            harness::Paste(FIND(QPlainTextEdit, window, "Memo1"),
+            harness::Paste(harness::Find<QPlainTextEdit>(window, "Memo1"),
                            "7\n8\n6\n9\n7\n10\n5\n8\n7\n8\n6\n7\n9\n8\n7\nn/a\n8\n");
             for (auto [name, text] : {std::pair{"EditP1F2", "52"},
                                       {"EditP2F2", "45"},
@@ -124,10 +124,10 @@ private slots:
                                       {"EditWaveBottomSc", "25"},
                                       {"EditWaveNSc", "200"}})
                 Fill(window, name, QString::fromLatin1(text));
-            harness::Click(FIND(QRadioButton, window, "Rb95"));
-            harness::Click(FIND(QRadioButton, window, "Rb95_2"));
+            harness::Click(harness::Find<QRadioButton>(window, "Rb95"));
+            harness::Click(harness::Find<QRadioButton>(window, "Rb95_2"));
             QVERIFY(harness::TakeBoxes().isEmpty() || true);
-            harness::Reveal(FIND(QWidget, window, "Panel1"));
+            harness::Reveal(harness::Find<QWidget>(window, "Panel1"));
             for (const char* key : {"Image17", "ImageMultiply", "Image13", "ImageEquals"})
                 harness::Click(harness::Find<QWidget>(window, key));
 

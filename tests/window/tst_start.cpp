@@ -30,7 +30,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, tab);
         auto w = OpenWindow(arguments);
-        auto* main = FIND(QTabWidget, w.get(), "MainPageControl");
+        auto* main = harness::Find<QTabWidget>(w.get(), "MainPageControl");
         QCOMPARE(main->currentWidget()->objectName(), tab);
     }
 
@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(w->font().family(), QStringLiteral("Verdana"));
         QCOMPARE(w->font().pixelSize(), 13);
         QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
-        QCOMPARE(FIND(QTabWidget, w.get(), "MainPageControl")->font().pixelSize(), 16);
+        QCOMPARE(harness::Find<QTabWidget>(w.get(), "MainPageControl")->font().pixelSize(), 16);
     }
 
     void tabControlsHoldTheirPagesInOrderAndOpenOnTheFirst_data()

@@ -195,21 +195,21 @@ private slots:
     {
         auto w = OpenWindow();
         QCOMPARE(Fields(w.get()), QStringList(16, QString()));
-        QVERIFY(!FIND(QPushButton, w.get(), "btnSort")->isEnabled());
-        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
-        auto* combo = FIND(QComboBox, w.get(), "PrecisionComboBox");
+        QVERIFY(!harness::Find<QPushButton>(w.get(), "btnSort")->isEnabled());
+        QVERIFY(!harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        auto* combo = harness::Find<QComboBox>(w.get(), "PrecisionComboBox");
         QCOMPARE(combo->count(), 9);
         for (int i = 0; i < 9; ++i)
             QCOMPARE(combo->itemText(i), QString::number(i));
         QVERIFY(!combo->isEditable());
         QCOMPARE(combo->maxVisibleItems(), 9);
         QCOMPARE(Grid(w.get()), (QList<QStringList>{{"", "", "", ""}, {"", "", "", ""}}));
-        auto* grid = FIND(QTableView, w.get(), "StringGrid1");
+        auto* grid = harness::Find<QTableView>(w.get(), "StringGrid1");
         for (int c = 0; c < 4; ++c)
             QCOMPARE(grid->columnWidth(c), (QList<int>{101, 96, 86, 212}[c]));
         QVERIFY(grid->verticalHeader()->isHidden());
         QCOMPARE(Memo(w.get())->lineWrapMode(), QPlainTextEdit::NoWrap);
-        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(), QString());
     }
 
@@ -235,8 +235,8 @@ private slots:
         QStringList onlyCount(16);
         onlyCount[1] = "0";
         QCOMPARE(Fields(w.get()), onlyCount);
-        QVERIFY(!FIND(QPushButton, w.get(), "btnSort")->isEnabled());
-        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        QVERIFY(!harness::Find<QPushButton>(w.get(), "btnSort")->isEnabled());
+        QVERIFY(!harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard")->isEnabled());
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
 
@@ -282,11 +282,11 @@ private slots:
         QFETCH(QStringList, fields);
         auto w = OpenWindow();
         SelectPrecision(w.get(), precision);
-        QCOMPARE(TextOf(FIND(QComboBox, w.get(), "PrecisionComboBox")), QString::number(precision));
+        QCOMPARE(TextOf(harness::Find<QComboBox>(w.get(), "PrecisionComboBox")), QString::number(precision));
         harness::Paste(Memo(w.get()), list);
         QCOMPARE(Fields(w.get()), fields);
-        QVERIFY(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
-        QCOMPARE(FIND(QPushButton, w.get(), "btnSort")->isEnabled(), fields[1] != "1");
+        QVERIFY(harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        QCOMPARE(harness::Find<QPushButton>(w.get(), "btnSort")->isEnabled(), fields[1] != "1");
     }
 
     void precisionReformatsWithoutClearing()
@@ -306,19 +306,19 @@ private slots:
     {
         auto w = OpenWindow();
         harness::Paste(Memo(w.get()), "1\n2\n2\n3\n4\n");
-        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard"));
         QCOMPARE(QApplication::clipboard()->text(),
                  "Sum:\t12\nNumber of items:\t5\nNumber of distinct values:\t4\nMean:\t2.4\n"
                  "Standard deviation:\t1.140\nStandard error:\t0.510\n1st Quartile:\t2\nMedian:\t2\n"
                  "3rd Quartile:\t3\nMinimum:\t1\nMaximum:\t4\nMode:\t2\nSkewness:\t0.405\n"
                  "Skewness standard error:\t0.913\nKurtosis:\t-0.178\nKurtosis standard error:\t2.000\n");
         SelectPrecision(w.get(), 1);
-        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard"));
         QCOMPARE(QApplication::clipboard()->text().split('\n')[4], "Standard deviation:\t1.1");
 
         harness::Clear(Memo(w.get()));
         harness::Type(Memo(w.get()), "7");
-        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard"));
         const QStringList lines = QApplication::clipboard()->text().split('\n');
         QCOMPARE(lines[4], "Standard deviation:\tNone");
         QCOMPARE(lines[5], "Standard error:\tNone");
@@ -333,7 +333,7 @@ private slots:
                                                     {"5.0", "1", " 20.00", " 80.00"},
                                                     {"7", "1", " 20.00", "100.00"},
                                                     {"Total", "5", "100.00", "100.00"}}));
-        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(),
                  "Value\tFrequency\tPercent\tCumulative Percent\n5\t3\t 60.00\t 60.00\n"
                  "5.0\t1\t 20.00\t 80.00\n7\t1\t 20.00\t100.00\nTotal\t5\t100.00\t100.00\n");
@@ -350,7 +350,7 @@ private slots:
         harness::Clear(Memo(w.get()));
         QCOMPARE(Grid(w.get()), (QList<QStringList>{{" Value", " Frequency", " Percent", " Cumulative Percent"},
                                                     {"Total", "0", "100.00", "100.00"}}));
-        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(),
                  "Value\tFrequency\tPercent\tCumulative Percent\nTotal\t0\t100.00\t100.00\n");
     }
@@ -361,7 +361,7 @@ private slots:
     {
         auto w = OpenWindow();
         harness::Paste(Memo(w.get()), "5\n7\n5");
-        harness::Click(FIND(QPushButton, w.get(), "btnCopyResultsToClipboard"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard"));
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QVERIFY(data->hasText() && data->hasHtml());
         QVERIFY(data->text().startsWith("Sum:\t17\nNumber of items:\t3\n"));
@@ -373,7 +373,7 @@ private slots:
             qPrintable(html));
         QVERIFY2(html.contains("<tr><td>Mode:</td><td align=\"right\" sdval=\"5\""), qPrintable(html));
 
-        harness::Click(FIND(QPushButton, w.get(), "BtnCopyFreqToClip"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         data = QApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), "Value\tFrequency\tPercent\tCumulative Percent\n5\t2\t 66.67\t 66.67\n"
                                "7\t1\t 33.33\t100.00\nTotal\t3\t100.00\t100.00\n");
@@ -495,7 +495,7 @@ private slots:
     {
         auto w = OpenWindow();
         QPlainTextEdit* memo = Memo(w.get());
-        auto* sort = FIND(QPushButton, w.get(), "btnSort");
+        auto* sort = harness::Find<QPushButton>(w.get(), "btnSort");
         harness::Paste(memo, "3\n1\n2");
         QSignalSpy changes(memo, &QPlainTextEdit::textChanged);
         harness::Click(sort);
@@ -518,7 +518,7 @@ private slots:
         QTextCursor c = memo->textCursor();
         c.movePosition(QTextCursor::End);
         c.insertText(" *5");
-        harness::Click(FIND(QPushButton, w.get(), "btnSort"));
+        harness::Click(harness::Find<QPushButton>(w.get(), "btnSort"));
         QCOMPARE(TextOf(memo), "-2147483648\n-1\n0\n0.0000001\n0.1234567\n2.5\n3\n4\n7\n12345678901.0");
         QVERIFY(harness::TakeBoxes().isEmpty());
         // The results describe the sorted list.
@@ -542,7 +542,7 @@ private slots:
         QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
         QCOMPARE(Field(w.get(), "editMode"), "None");
         QCOMPARE(Field(w.get(), "editSkewness"), "");
-        QVERIFY(!FIND(QPushButton, w.get(), "btnCopyResultsToClipboard")->isEnabled());
+        QVERIFY(!harness::Find<QPushButton>(w.get(), "btnCopyResultsToClipboard")->isEnabled());
         // The frequency table still describes the list before the change.
         QCOMPARE(Grid(w.get()).last(), (QStringList{"Total", "2", "100.00", "100.00"}));
     }

@@ -36,7 +36,7 @@ void Enter(QWidget* field, const QString& text)
 
 QString Text(QWidget* root, const QString& name)
 {
-    QWidget* w = root->findChild<QWidget*>(name);
+    QWidget* w = harness::Find<QWidget>(root, name);
     if (!w)
         qFatal("no control %s", qPrintable(name));
     return harness::TextOf(w);
@@ -79,7 +79,7 @@ private slots:
     void pagesFollowTheFrequencyPage()
     {
         auto w = OpenWindow();
-        auto* tabs = FIND(QTabWidget, w.get(), "PageControl5");
+        auto* tabs = harness::Find<QTabWidget>(w.get(), "PageControl5");
         QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet20"));
         QCOMPARE(tabs->tabText(2), QStringLiteral(" Weights "));
@@ -91,14 +91,15 @@ private slots:
         QCOMPARE(Text(w.get(), "LblNoteWt"), QString());
         QCOMPARE(Text(w.get(), "EditNSc"), QString());
         // Captions name their fields for screen readers.
-        QCOMPARE(FIND(QLabel, w.get(), "LblDeffWt")->buddy(), FIND(QLineEdit, w.get(), "EditDeffWt"));
-        QCOMPARE(FIND(QLabel, w.get(), "LblTopSc")->buddy(), FIND(QLineEdit, w.get(), "EditTopSc"));
-        QCOMPARE(FIND(QLabel, w.get(), "LblDeff1")->buddy(), FIND(QLineEdit, w.get(), "EditDeff1"));
-        QCOMPARE(FIND(QLineEdit, w.get(), "EditTopSc")->toolTip(), QStringLiteral("Values as 4-5 or 9,10"));
-        QCOMPARE(FIND(QLineEdit, w.get(), "EditDeff1")->toolTip(), QStringLiteral("Empty means 1"));
-        QCOMPARE(FIND(QLineEdit, w.get(), "EditOtherYield1")->maxLength(), 12);
-        QVERIFY(FIND(QLineEdit, w.get(), "EditDeffWt")->isReadOnly());
-        QCOMPARE(FIND(QLineEdit, w.get(), "EditDeffWt")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(harness::Find<QLabel>(w.get(), "LblDeffWt")->buddy(), harness::Find<QLineEdit>(w.get(), "EditDeffWt"));
+        QCOMPARE(harness::Find<QLabel>(w.get(), "LblTopSc")->buddy(), harness::Find<QLineEdit>(w.get(), "EditTopSc"));
+        QCOMPARE(harness::Find<QLabel>(w.get(), "LblDeff1")->buddy(), harness::Find<QLineEdit>(w.get(), "EditDeff1"));
+        QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditTopSc")->toolTip(), QStringLiteral("Values as 4-5 or 9,10"));
+        QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditDeff1")->toolTip(), QStringLiteral("Empty means 1"));
+        QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditOtherYield1")->maxLength(), 12);
+        QVERIFY(harness::Find<QLineEdit>(w.get(), "EditDeffWt")->isReadOnly());
+        QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditDeffWt")->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
     }
 
     void keyboardOrderFollowsThePages_data()
@@ -121,14 +122,14 @@ private slots:
         QFETCH(QStringList, order);
         auto w = OpenWindow();
         for (int i = 0; i + 1 < order.size(); ++i) {
-            QWidget* control = w->findChild<QWidget*>(order[i]);
+            QWidget* control = harness::Find<QWidget>(w.get(), order[i]);
             QVERIFY(control);
             QWidget* next = control->nextInFocusChain();
             while (!(next->focusPolicy() & Qt::TabFocus))
                 next = next->nextInFocusChain();
             QCOMPARE(next->objectName(), order[i + 1]);
         }
-        QWidget* first = w->findChild<QWidget*>(order[0]);
+        QWidget* first = harness::Find<QWidget>(w.get(), order[0]);
         harness::Reveal(first);
         QTest::keyClick(first, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), order[1]);
@@ -158,7 +159,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, shown);
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* memo = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         if (paste)
             harness::Paste(memo, list);
         else
@@ -171,7 +172,7 @@ private slots:
     void weightsFollowTheList()
     {
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* memo = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
         harness::Type(memo, QStringLiteral("1\n1\n1\n1\n2\n2\n3\n0.5"));
         QCOMPARE(Text(w.get(), "EditDeffWt"), QStringLiteral("1.285"));
         QTest::keyClick(memo, Qt::Key_Backspace);  // 0.5 becomes 0.
@@ -213,10 +214,11 @@ private slots:
         QFETCH(QString, shown);
         auto w = OpenWindow();
         if (nps)
-            harness::Click(FIND(QCheckBox, w.get(), "ChkNPSSc"));
-        harness::Paste(FIND(QPlainTextEdit, w.get(), "Memo1"), list);
+            harness::Click(harness::Find<QCheckBox>(w.get(), "ChkNPSSc"));
+        harness::Paste(harness::Find<QPlainTextEdit>(w.get(), "Memo1"), list);
         for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(w->findChild<QLineEdit*>(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
+            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
+                  pair.section(QLatin1Char('='), 1));
         ExpectShown(w.get(), shown);
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
@@ -224,9 +226,9 @@ private slots:
     void npsCheckBoxSetsAndLocksTheBoxes()
     {
         auto w = OpenWindow();
-        auto* top = FIND(QLineEdit, w.get(), "EditTopSc");
-        auto* bottom = FIND(QLineEdit, w.get(), "EditBottomSc");
-        auto* nps = FIND(QCheckBox, w.get(), "ChkNPSSc");
+        auto* top = harness::Find<QLineEdit>(w.get(), "EditTopSc");
+        auto* bottom = harness::Find<QLineEdit>(w.get(), "EditBottomSc");
+        auto* nps = harness::Find<QCheckBox>(w.get(), "ChkNPSSc");
         harness::Type(top, QStringLiteral("4-5"));
         harness::Click(nps);
         QCOMPARE(top->text(), QStringLiteral("9-10"));
@@ -235,7 +237,7 @@ private slots:
         harness::Type(top, QStringLiteral("7"));
         QCOMPARE(top->text(), QStringLiteral("9-10"));
         // A value beyond 0-10 empties everything, with the note.
-        harness::Type(FIND(QPlainTextEdit, w.get(), "Memo1"), QStringLiteral("9\n11"));
+        harness::Type(harness::Find<QPlainTextEdit>(w.get(), "Memo1"), QStringLiteral("9\n11"));
         QCOMPARE(Text(w.get(), "EditNSc"), QString());
         QCOMPARE(Text(w.get(), "LblNoteSc"), QStringLiteral("NPS needs whole values from 0 to 10."));
         harness::Click(nps);
@@ -249,14 +251,14 @@ private slots:
     void scaleLevelWidensTheMargins()
     {
         auto w = OpenWindow();
-        harness::Paste(FIND(QPlainTextEdit, w.get(), "Memo1"), kH1);
-        harness::Type(FIND(QLineEdit, w.get(), "EditTopSc"), QStringLiteral("4-5"));
-        harness::Type(FIND(QLineEdit, w.get(), "EditBottomSc"), QStringLiteral("1-2"));
+        harness::Paste(harness::Find<QPlainTextEdit>(w.get(), "Memo1"), kH1);
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditTopSc"), QStringLiteral("4-5"));
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditBottomSc"), QStringLiteral("1-2"));
         QCOMPARE(Text(w.get(), "EditNetMoeSc"), QStringLiteral("16.28"));
-        harness::Click(FIND(QRadioButton, w.get(), "RbSc99"));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbSc99"));
         QCOMPARE(Text(w.get(), "EditNetMoeSc"), QStringLiteral("21.40"));
         QCOMPARE(Text(w.get(), "EditTopLoSc"), QStringLiteral("28.39"));
-        QVERIFY(!FIND(QRadioButton, w.get(), "RbSc95")->isChecked());
+        QVERIFY(!harness::Find<QRadioButton>(w.get(), "RbSc95")->isChecked());
     }
 
     void plannerExamples_data()
@@ -289,7 +291,8 @@ private slots:
         QFETCH(QString, shown);
         auto w = OpenWindow();
         for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(w->findChild<QLineEdit*>(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
+            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
+                  pair.section(QLatin1Char('='), 1));
         ExpectShown(w.get(), shown);
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
@@ -314,13 +317,14 @@ private slots:
         QFETCH(QString, shown);
         auto w = OpenWindow();
         for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(w->findChild<QLineEdit*>(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
+            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
+                  pair.section(QLatin1Char('='), 1));
         ExpectShown(w.get(), shown);
         const QString deff = typed.startsWith(QLatin1String("EditSampleSize2")) ? QStringLiteral("EditDeff2")
                                                                                 : QStringLiteral("EditDeff1");
-        Enter(w->findChild<QLineEdit*>(deff), QStringLiteral("2.5"));
+        Enter(harness::Find<QLineEdit>(w.get(), deff), QStringLiteral("2.5"));
         QVERIFY(Text(w.get(), shown.section(QLatin1Char('='), 0, 0)) != shown.section(QLatin1Char('='), 1));
-        Enter(w->findChild<QLineEdit*>(deff), QString());
+        Enter(harness::Find<QLineEdit>(w.get(), deff), QString());
         ExpectShown(w.get(), shown);
         QCOMPARE(Text(w.get(), "EditContactsNeeded1"), QString());
         QCOMPARE(Text(w.get(), "EditContacts95_1"), QString());

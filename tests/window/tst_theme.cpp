@@ -84,11 +84,11 @@ private slots:
     {
         auto w = harness::OpenWindow();
         QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
-        auto* needed = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded");
+        auto* needed = harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded");
         QCOMPARE(needed->palette().color(QPalette::Text), QColor(0, 128, 0));
-        auto* mean = FIND(QLineEdit, w.get(), "editMean");
+        auto* mean = harness::Find<QLineEdit>(w.get(), "editMean");
         QCOMPARE(mean->palette().color(QPalette::Base), light.color(QPalette::Button));
-        auto* display = FIND(QLineEdit, w.get(), "editDisplay");
+        auto* display = harness::Find<QLineEdit>(w.get(), "editDisplay");
         QCOMPARE(display->palette().color(QPalette::Base), QColor(185, 200, 185));
         QCOMPARE(display->palette().color(QPalette::Text), QColor(39, 78, 35));
         // The design's green measures 4.47:1 on a light button face.
@@ -111,23 +111,24 @@ private slots:
         if (!startedDark)
             QApplication::setPalette(harness::DarkPalette());
         QCOMPARE(w->palette().color(QPalette::Window), harness::DarkPalette().color(QPalette::Window));
-        auto* mean = FIND(QLineEdit, w.get(), "editMean");
+        auto* mean = harness::Find<QLineEdit>(w.get(), "editMean");
         QCOMPARE(mean->palette().color(QPalette::Base), harness::DarkPalette().color(QPalette::Button));
         QStringList faults = Unreadable(w.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
         // The formulas take the text colour.
-        auto* formula = FIND(ImageControl, w.get(), "Image5");
+        auto* formula = harness::Find<ImageControl>(w.get(), "Image5");
         QVERIFY(theme::Contrast(Ink(formula, harness::DarkPalette().color(QPalette::Window)),
                                 harness::DarkPalette().color(QPalette::WindowText))
                 < 1.3);
         // Still green, a lighter one.
-        const QColor green = FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
+        const QColor green = harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
         QVERIFY(green.green() > green.red() && green.green() > green.blue());
 
         // And back: the design's colours return.
         QApplication::setPalette(light);
         QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
-        QCOMPARE(FIND(QLineEdit, w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text), QColor(0, 128, 0));
+        QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text),
+                 QColor(0, 128, 0));
         QCOMPARE(mean->palette().color(QPalette::Base), light.color(QPalette::Button));
         faults = Unreadable(w.get(), "EditSampleSizeNeeded");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
