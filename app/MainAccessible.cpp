@@ -28,12 +28,8 @@ void Name(QWidget* control, const Naming& naming)
         control->setAccessibleDescription(QString::fromUtf8(naming.description));
 }
 
-}  // namespace
-
-void TDuzurIzevoForm::BindAccessibility()
+void NameLevels(Ui::TDuzurIzevoForm& f)
 {
-    Ui::TDuzurIzevoForm& f = *ui;
-
     // The four levels of each test page share a row caption and a column
     // caption.
     const std::array<std::array<QLineEdit*, 4>, 7> levels{{
@@ -51,7 +47,10 @@ void TDuzurIzevoForm::BindAccessibility()
         Name(page[2], {"Confidence level, two tail", nullptr});
         Name(page[3], {"Confidence level, one tail", nullptr});
     }
+}
 
+void NameUncaptionedFields(Ui::TDuzurIzevoForm& f)
+{
     // Second fields of a row, captioned only by the row's label.
     Name(f.EditOneTailSigMD, {"Significance level, one tail", nullptr});
     Name(f.EditOneTailConfMD, {"Confidence level, one tail", nullptr});
@@ -78,7 +77,10 @@ void TDuzurIzevoForm::BindAccessibility()
     Name(f.editDisplay, {"Calculator display", nullptr});
     Name(f.lblMemory, {"Memory indicator", "Shows M while the memory holds a value"});
     Name(f.MemoCalcShortcutKeys, {"Shortcut keys", nullptr});
+}
 
+void NameCalculatorKeys(Ui::TDuzurIzevoForm& f)
+{
     // The calculator's keys: what each does and the key that does the same.
     const std::pair<ImageControl*, Naming> keys[] = {
         {f.Image0, {"0", "Key 0"}},
@@ -111,13 +113,19 @@ void TDuzurIzevoForm::BindAccessibility()
         key->setPressable(true);
         Name(key, naming);
     }
+}
 
+void NameBanner(Ui::TDuzurIzevoForm& f)
+{
     QString links;
     for (const banner::Link& link : banner::kLinks)
         links += (links.isEmpty() ? QString() : QStringLiteral(",")) + QString::fromUtf8(link.hint);
     f.ImgSplash->setAccessibleName(QStringLiteral("Pelmora banner"));
     f.ImgSplash->setAccessibleDescription(QStringLiteral("Links to%1; a click on a link opens it").arg(links));
+}
 
+void NameFormulas(Ui::TDuzurIzevoForm& f)
+{
     // The formulas, read out as a line of text.
     const std::pair<ImageControl*, Naming> formulas[] = {
         {f.Image1,
@@ -141,4 +149,16 @@ void TDuzurIzevoForm::BindAccessibility()
     };
     for (const auto& [picture, naming] : formulas)
         Name(picture, naming);
+}
+
+}  // namespace
+
+void TDuzurIzevoForm::BindAccessibility()
+{
+    Ui::TDuzurIzevoForm& f = *ui;
+    NameLevels(f);
+    NameUncaptionedFields(f);
+    NameCalculatorKeys(f);
+    NameBanner(f);
+    NameFormulas(f);
 }
