@@ -158,6 +158,14 @@ QString TextOf(QWidget* control)
     return {};
 }
 
+QWidget* NextTabStop(QWidget* control)
+{
+    QWidget* next = control->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
 QPalette DarkPalette()
 {
     QPalette p;

@@ -56,6 +56,9 @@ void ClickAt(QWidget* control, QPoint point);
 // Selects all of a line edit's or text box's text and deletes it.
 void Clear(QWidget* control);
 
+// The control Tab moves to from `control`.
+QWidget* NextTabStop(QWidget* control);
+
 // A dark palette as desktops set it (for the theme tests and pictures).
 QPalette DarkPalette();
 

@@ -320,10 +320,7 @@ private slots:
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget* control = harness::Find<QWidget>(w.get(), order[i]);
             QVERIFY(control);
-            QWidget* next = control->nextInFocusChain();
-            while (!(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            QCOMPARE(next->objectName(), order[i + 1]);
+            QCOMPARE(harness::NextTabStop(control)->objectName(), order[i + 1]);
         }
         // From the driving field Tab moves on to the population.
         harness::Reveal(Edit(w.get(), order[5]));

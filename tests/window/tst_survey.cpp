@@ -42,6 +42,13 @@ QString Text(QWidget* root, const QString& name)
     return harness::TextOf(w);
 }
 
+// "Name=text;Name=text" typed into the window's fields, each emptied first.
+void EnterAll(QWidget* root, const QString& typed)
+{
+    for (const QString& pair : typed.split(QLatin1Char(';')))
+        Enter(harness::Find<QLineEdit>(root, pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
+}
+
 // "Name=text;Name=text" against the window.
 void ExpectShown(QWidget* root, const QString& shown)
 {
@@ -124,10 +131,7 @@ private slots:
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget* control = harness::Find<QWidget>(w.get(), order[i]);
             QVERIFY(control);
-            QWidget* next = control->nextInFocusChain();
-            while (!(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            QCOMPARE(next->objectName(), order[i + 1]);
+            QCOMPARE(harness::NextTabStop(control)->objectName(), order[i + 1]);
         }
         QWidget* first = harness::Find<QWidget>(w.get(), order[0]);
         harness::Reveal(first);
@@ -216,9 +220,7 @@ private slots:
         if (nps)
             harness::Click(harness::Find<QCheckBox>(w.get(), "ChkNPSSc"));
         harness::Paste(harness::Find<QPlainTextEdit>(w.get(), "Memo1"), list);
-        for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
-                  pair.section(QLatin1Char('='), 1));
+        EnterAll(w.get(), typed);
         ExpectShown(w.get(), shown);
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
@@ -290,9 +292,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         auto w = OpenWindow();
-        for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
-                  pair.section(QLatin1Char('='), 1));
+        EnterAll(w.get(), typed);
         ExpectShown(w.get(), shown);
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
@@ -316,9 +316,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         auto w = OpenWindow();
-        for (const QString& pair : typed.split(QLatin1Char(';')))
-            Enter(harness::Find<QLineEdit>(w.get(), pair.section(QLatin1Char('='), 0, 0)),
-                  pair.section(QLatin1Char('='), 1));
+        EnterAll(w.get(), typed);
         ExpectShown(w.get(), shown);
         const QString deff = typed.startsWith(QLatin1String("EditSampleSize2")) ? QStringLiteral("EditDeff2")
                                                                                 : QStringLiteral("EditDeff1");
