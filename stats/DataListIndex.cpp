@@ -363,37 +363,50 @@ void DataListIndex::AddSortedValues(std::vector<double>& added)
 DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::size_t removed,
                                                       const std::vector<std::string>& added)
 {
-    RowChanges changes;
     removed = std::min(removed, LineCount() - std::min(first, LineCount()));
     first = std::min(first, LineCount());
     const bool small = removed + added.size() <= kSmallUpdate;
     const bool whole = first == 0 && removed == LineCount();
 
-    // Take the old lines out of the counts.
-    std::vector<double> oldValues, newValues;
-    std::vector<std::uint32_t> touched;
+    LineUpdate update;
+    TakeOutLines(first, removed, whole, update);
+    ReadNewLines(added, update);
+    SpliceListOrder(first, removed, whole, update);
+    MarkSumBlocks(first, removed, added.size());
+    if (whole)
+        sorted_.clear();
+    UpdateSortedValues(update.oldValues, update.newValues);
+    RowChanges changes = UpdateGroupOrder(update.emptied, update.born, small);
+    if (!small)
+        TrimCapacities();
+    return changes;
+}
+
+void DataListIndex::TakeOutLines(std::size_t first, std::size_t removed, bool whole, LineUpdate& update)
+{
     for (std::size_t i = first; i < first + removed; ++i) {
         const std::uint32_t g = group_[i];
         if (g == kNone)
             continue;
         if (!whole)
-            oldValues.push_back(value_[i]);
+            update.oldValues.push_back(value_[i]);
         --groups_[g].count;
         --count_;
         if (groups_[g].count == 0)
-            touched.push_back(g);
+            update.emptied.push_back(g);
     }
+}
 
-    // Read the new lines: value and group.
-    std::vector<double> values(added.size());
-    std::vector<std::uint32_t> groups(added.size());
-    std::vector<std::uint32_t> born;
-    newValues.reserve(added.size());
+void DataListIndex::ReadNewLines(const std::vector<std::string>& added, LineUpdate& update)
+{
+    update.values.resize(added.size());
+    update.groups.resize(added.size());
+    update.newValues.reserve(added.size());
     for (std::size_t k = 0; k < added.size(); ++k) {
         const std::string_view t = numeric::Trim(added[k]);
         if (t.empty() || (!marker_.empty() && t.front() == marker_.front())) {
-            values[k] = kNaN;
-            groups[k] = kNone;
+            update.values[k] = kNaN;
+            update.groups[k] = kNone;
             continue;
         }
         const double v = ValueOf(t);
@@ -401,69 +414,75 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
         std::uint32_t g = FindGroup(t, hash);
         if (g == kNone) {
             g = NewGroup(t, hash);
-            born.push_back(g);
+            update.born.push_back(g);
         }
         ++groups_[g].count;
         ++count_;
-        values[k] = v;
-        groups[k] = g;
-        newValues.push_back(v);
+        update.values[k] = v;
+        update.groups[k] = g;
+        update.newValues.push_back(v);
     }
+}
 
-    // The list-order arrays.
-    if (removed == added.size()) {
+void DataListIndex::SpliceListOrder(std::size_t first, std::size_t removed, bool whole, LineUpdate& update)
+{
+    const std::vector<double>& values = update.values;
+    const std::vector<std::uint32_t>& groups = update.groups;
+    if (removed == values.size()) {
         std::copy(values.begin(), values.end(), value_.begin() + static_cast<std::ptrdiff_t>(first));
         std::copy(groups.begin(), groups.end(), group_.begin() + static_cast<std::ptrdiff_t>(first));
+    } else if (whole) {
+        value_ = std::move(update.values);
+        group_ = std::move(update.groups);
     } else {
         const auto at = static_cast<std::ptrdiff_t>(first);
         const auto end = static_cast<std::ptrdiff_t>(first + removed);
-        if (whole) {
-            value_ = std::move(values);
-            group_ = std::move(groups);
-        } else {
-            value_.erase(value_.begin() + at, value_.begin() + end);
-            value_.insert(value_.begin() + at, values.begin(), values.end());
-            group_.erase(group_.begin() + at, group_.begin() + end);
-            group_.insert(group_.begin() + at, groups.begin(), groups.end());
-        }
+        value_.erase(value_.begin() + at, value_.begin() + end);
+        value_.insert(value_.begin() + at, values.begin(), values.end());
+        group_.erase(group_.begin() + at, group_.begin() + end);
+        group_.insert(group_.begin() + at, groups.begin(), groups.end());
     }
+}
 
+void DataListIndex::MarkSumBlocks(std::size_t first, std::size_t removed, std::size_t added)
+{
     sumBlocksValid_ = std::min(sumBlocksValid_, first / kSumBlock);
-    {
-        // Lines that kept their places leave their blocks' sums alone.
-        const std::size_t blocks = (value_.size() + kSumBlock - 1) / kSumBlock;
-        const std::size_t from = std::min(first / kSumBlock, blockDirty_.size());
-        const std::size_t to = removed == added.size() ? (first + removed + kSumBlock - 1) / kSumBlock : blocks;
-        blockDirty_.resize(blocks, 1);
-        blockSums_.resize(blocks);
-        for (std::size_t b = from; b < std::min(to, blocks); ++b)
-            blockDirty_[b] = 1;
-    }
+    // Lines that kept their places leave their blocks' sums alone.
+    const std::size_t blocks = (value_.size() + kSumBlock - 1) / kSumBlock;
+    const std::size_t from = std::min(first / kSumBlock, blockDirty_.size());
+    const std::size_t to = removed == added ? (first + removed + kSumBlock - 1) / kSumBlock : blocks;
+    blockDirty_.resize(blocks, 1);
+    blockSums_.resize(blocks);
+    for (std::size_t b = from; b < std::min(to, blocks); ++b)
+        blockDirty_[b] = 1;
+}
 
-    // The sorted values.
-    if (whole)
-        sorted_.clear();
+void DataListIndex::UpdateSortedValues(std::vector<double>& oldValues, std::vector<double>& newValues)
+{
     if (oldValues.size() == 1 && newValues.size() == 1) {
         ReplaceSortedValue(oldValues.front(), newValues.front());
     } else {
         RemoveSortedValues(oldValues);
         AddSortedValues(newValues);
     }
+}
 
-    // Groups left with no line go; new groups take their places in order.
+// Groups left with no line go; new groups take their places in order.
+DataListIndex::RowChanges DataListIndex::UpdateGroupOrder(const std::vector<std::uint32_t>& emptied,
+                                                          const std::vector<std::uint32_t>& born, bool small)
+{
     std::vector<std::uint32_t> dead;
-    for (std::uint32_t g : touched)
+    for (std::uint32_t g : emptied)
         if (groups_[g].count == 0 && (groups_[g].hashAndFlag & kInList))
             dead.push_back(g);
     std::sort(dead.begin(), dead.end());
     dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
     prefixValid_ = false;
+    RowChanges changes;
     if (small && dead.size() + born.size() <= kSmallUpdate) {
-        std::vector<std::size_t> ranks;
         for (std::uint32_t g : dead)
-            ranks.push_back(RankOf(g));
-        std::sort(ranks.begin(), ranks.end());
-        changes.removed = ranks;
+            changes.removed.push_back(RankOf(g));
+        std::sort(changes.removed.begin(), changes.removed.end());
         for (std::uint32_t g : dead) {
             EraseOrdered(g);
             FreeGroup(g);
@@ -481,19 +500,21 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
         for (std::uint32_t g : dead)
             FreeGroup(g);
     }
-    if (!small) {
-        // Long lists keep no more room than they use.
-        const auto trim = [](auto& v) {
-            if (v.capacity() > v.size() + v.size() / 4 + 64)
-                v.shrink_to_fit();
-        };
-        trim(value_);
-        trim(group_);
-        trim(sorted_);
-        trim(groups_);
-        trim(freeGroups_);
-    }
     return changes;
+}
+
+// Long lists keep no more room than they use.
+void DataListIndex::TrimCapacities()
+{
+    const auto trim = [](auto& v) {
+        if (v.capacity() > v.size() + v.size() / 4 + 64)
+            v.shrink_to_fit();
+    };
+    trim(value_);
+    trim(group_);
+    trim(sorted_);
+    trim(groups_);
+    trim(freeGroups_);
 }
 
 std::size_t DataListIndex::MemoryBytes() const
@@ -689,15 +710,8 @@ numeric::ComputationFaults DataListIndex::ComputeStatisticsFromIndex(int precisi
     };
     if (n == 0)
         return ComputeStatisticsFromSortedValues(0, sum, nullptr, {}, {}, precision, decimalSeparator, out);
-    // The first line in list order that holds the extreme value.
-    const auto firstHolding = [this](double v) -> std::string_view {
-        for (std::size_t i = 0; i < value_.size(); ++i)
-            if (value_[i] == v)
-                return groups_[group_[i]].text;
-        return {};
-    };
-    return ComputeStatisticsFromSortedValues(n, sum, sorted_.data(), firstHolding(sorted_.front()),
-                                             firstHolding(sorted_.back()), precision, decimalSeparator, out);
+    return ComputeStatisticsFromSortedValues(n, sum, sorted_.data(), FirstLineHolding(sorted_.front()),
+                                             FirstLineHolding(sorted_.back()), precision, decimalSeparator, out);
 }
 
 std::string DataListIndex::Cell(std::size_t row, int column) const

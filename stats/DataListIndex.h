@@ -160,6 +160,23 @@ private:
     std::size_t RankOf(std::uint32_t id) const;
     std::pair<std::size_t, std::size_t> BlockOfRow(std::size_t row) const;
 
+    // The steps of ReplaceLines, in order.
+    struct LineUpdate {
+        std::vector<double> oldValues, newValues;  // of the valid lines taken out and put in
+        std::vector<std::uint32_t> emptied;  // groups whose count fell to zero
+        std::vector<std::uint32_t> born;  // groups the new lines made
+        std::vector<double> values;  // per new line, as value_
+        std::vector<std::uint32_t> groups;  // per new line, as group_
+    };
+    void TakeOutLines(std::size_t first, std::size_t removed, bool whole, LineUpdate& update);
+    void ReadNewLines(const std::vector<std::string>& added, LineUpdate& update);
+    void SpliceListOrder(std::size_t first, std::size_t removed, bool whole, LineUpdate& update);
+    void MarkSumBlocks(std::size_t first, std::size_t removed, std::size_t added);
+    void UpdateSortedValues(std::vector<double>& oldValues, std::vector<double>& newValues);
+    RowChanges UpdateGroupOrder(const std::vector<std::uint32_t>& emptied, const std::vector<std::uint32_t>& born,
+                                bool small);
+    void TrimCapacities();
+
     double ListOrderSum() const;
     void ReplaceSortedValue(double removed, double added);
     void RemoveSortedValues(std::vector<double>& removed);

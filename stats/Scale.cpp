@@ -61,22 +61,19 @@ std::optional<double> ReadPercent(std::string_view text)
     return StoredChecked(static_cast<Extended>(*value) * 0.01L);
 }
 
-void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
+// The two-sided critical z of the level; none where the quantile fails.
+std::optional<double> CriticalZ(int levelPercent)
+{
+    const double level = levelPercent * 0.01;
+    if (const double critical = numeric::NormalQuantile(1 - (1 - level) / 2); !std::isnan(critical))
+        return critical;
+    return std::nullopt;
+}
+
+void WriteMeanAndDeviation(const DataListIndex& index, std::optional<double> z, ScaleTexts& out)
 {
     const std::size_t count = index.Count();
-    if (count == 0)
-        return;
-    if (in.nps && !WholeZeroToTen(index)) {
-        out.note = kNpsValuesNote;
-        return;
-    }
-    const double level = in.levelPercent * 0.01;
-    std::optional<double> z;
-    if (const double critical = numeric::NormalQuantile(1 - (1 - level) / 2); !std::isnan(critical))
-        z = critical;
     const Extended n = static_cast<Extended>(count);
-
-    out.n = numeric::Format("%ld", static_cast<long>(count));
     const DataListIndex::Moments moments = index.ValueMoments();
     numeric::CheckFloatingPoint();
     out.mean = numeric::FormatFixed(moments.mean, 3);
@@ -87,21 +84,41 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         if (z)
             out.meanMargin = numeric::FormatFixed(StoredChecked(*z * sd / std::sqrt(n)), 3);
     }
+}
 
+// The shares of the values in the top and bottom boxes (0 for a blank box).
+struct BoxShares {
+    bool hasTop = false, hasBottom = false;
+    double top = 0, bottom = 0;
+};
+
+// None, with the note that says why, when the boxes cannot be used.
+std::optional<BoxShares> ReadBoxShares(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
+{
     const auto top = ParseBox(in.top);
     const auto bottom = ParseBox(in.bottom);
     if (!top || !bottom) {
         out.note = kUnreadableBoxNote;
-        return;
+        return std::nullopt;
     }
     if (Overlap(*top, *bottom)) {
         out.note = kOverlappingBoxesNote;
-        return;
+        return std::nullopt;
     }
-    const bool hasTop = !top->empty(), hasBottom = !bottom->empty();
-    const double t = hasTop ? StoredChecked(CountIn(index, *top) / n) : 0;
-    const double b = hasBottom ? StoredChecked(CountIn(index, *bottom) / n) : 0;
-    if (hasTop) {
+    const Extended n = static_cast<Extended>(index.Count());
+    BoxShares shares;
+    shares.hasTop = !top->empty();
+    shares.hasBottom = !bottom->empty();
+    shares.top = shares.hasTop ? StoredChecked(CountIn(index, *top) / n) : 0;
+    shares.bottom = shares.hasBottom ? StoredChecked(CountIn(index, *bottom) / n) : 0;
+    return shares;
+}
+
+// The box percentages, the top box's with its Wilson interval.
+void WriteBoxShares(const BoxShares& shares, Extended n, std::optional<double> z, ScaleTexts& out)
+{
+    const double t = shares.top;
+    if (shares.hasTop) {
         out.topPercent = Percent(t);
         if (z) {
             const numeric::WilsonInterval<Extended> wilson = numeric::Wilson<Extended>(t, n, *z);
@@ -111,21 +128,34 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
             out.topHigh = Percent(t == 1 ? 1.0 : StoredChecked(static_cast<Extended>(centre) + half));
         }
     }
-    if (hasBottom)
-        out.bottomPercent = Percent(b);
-    if (!hasTop || !hasBottom)
-        return;
+    if (shares.hasBottom)
+        out.bottomPercent = Percent(shares.bottom);
+}
+
+// The net (top - bottom) and the variance of its estimate.
+struct Net {
+    double net = 0, variance = 0;
+};
+
+Net WriteNet(const BoxShares& shares, Extended n, std::optional<double> z, bool nps, ScaleTexts& out)
+{
+    const double t = shares.top, b = shares.bottom;
     const double net = StoredChecked(static_cast<Extended>(t) - b);
     const double netVariance = StoredChecked((static_cast<Extended>(t) + b - static_cast<Extended>(net) * net) / n);
     const double netSE = StoredChecked(std::sqrt(static_cast<Extended>(std::max(netVariance, 0.0))));
     out.net = Percent(net);
     if (z)
         out.netMargin = Percent(StoredChecked(*z * static_cast<Extended>(netSE)));
-    if (in.nps) {
+    if (nps) {
         out.nps = out.net;
         out.npsMargin = out.netMargin;
     }
+    return {net, netVariance};
+}
 
+// The change of the net against the other wave, when that wave is typed.
+void WriteChangeAgainstWave(const ScaleInputs& in, const Net& net, std::optional<double> z, ScaleTexts& out)
+{
     const auto waveTop = ReadPercent(in.waveTop);
     const auto waveBottom = ReadPercent(in.waveBottom);
     const auto waveBase = numeric::ReadEditNumber(in.waveBase);
@@ -138,10 +168,10 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
     const double waveNet = StoredChecked(static_cast<Extended>(*waveTop) - *waveBottom);
     const double waveVariance = StoredChecked(
         (static_cast<Extended>(*waveTop) + *waveBottom - static_cast<Extended>(waveNet) * waveNet) / *waveBase);
-    const double se = StoredChecked(std::sqrt(static_cast<Extended>(netVariance) + std::max(waveVariance, 0.0)));
+    const double se = StoredChecked(std::sqrt(static_cast<Extended>(net.variance) + std::max(waveVariance, 0.0)));
     if (!(se > 0))
         return;
-    const double change = StoredChecked(static_cast<Extended>(net) - waveNet);
+    const double change = StoredChecked(static_cast<Extended>(net.net) - waveNet);
     const double waveZ = StoredChecked(static_cast<Extended>(change) / se);
     out.change = Percent(change);
     if (z)
@@ -150,6 +180,30 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
     const double tail = numeric::NormalCdf(-std::fabs(waveZ));
     if (!std::isnan(tail))
         out.waveSignificance = numeric::FormatFixed(StoredChecked(2.0L * tail), 3);
+}
+
+void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
+{
+    const std::size_t count = index.Count();
+    if (count == 0)
+        return;
+    if (in.nps && !WholeZeroToTen(index)) {
+        out.note = kNpsValuesNote;
+        return;
+    }
+    const std::optional<double> z = CriticalZ(in.levelPercent);
+    const Extended n = static_cast<Extended>(count);
+    out.n = numeric::Format("%ld", static_cast<long>(count));
+    WriteMeanAndDeviation(index, z, out);
+
+    const std::optional<BoxShares> shares = ReadBoxShares(index, in, out);
+    if (!shares)
+        return;
+    WriteBoxShares(*shares, n, z, out);
+    if (!shares->hasTop || !shares->hasBottom)
+        return;
+    const Net net = WriteNet(*shares, n, z, in.nps, out);
+    WriteChangeAgainstWave(in, net, z, out);
 }
 
 }  // namespace

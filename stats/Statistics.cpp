@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace stats {
 namespace {
@@ -118,37 +119,39 @@ numeric::ComputationFaults ComputeStatisticsFromEntries(const std::vector<DataEn
 
 namespace {
 
-// The steps in order; a fault at a stored quantity throws and so leaves
-// the later texts empty.
-void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, const double* a,
-                  std::string_view minimumText, std::string_view maximumText, int precision, char decimalSeparator,
-                  StatisticsTexts& out)
+// The sum runs in list order. A value too long for a double reads as
+// infinite without a fault of its own; the sum reports it. Returns the mean.
+double WriteSumAndMean(std::size_t n, const std::function<double()>& listOrderSum, int precision, char decimalSeparator,
+                       StatisticsTexts& out)
 {
-    out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
-    if (n == 0)
-        return;
-    const Extended N = static_cast<Extended>(n);
-
-    // The sum runs in list order. A value too long for a double reads as
-    // infinite without a fault of its own; the sum reports it.
     const double sum = listOrderSum();
     if (std::isinf(sum))
         throw numeric::FloatingPointError(numeric::kOverflowMessage);
     out.sum = numeric::FormatGeneral(sum, decimalSeparator);
 
-    const double mean = StoredChecked(sum / N);
+    const double mean = StoredChecked(sum / static_cast<Extended>(n));
     out.mean = Fix(mean, precision);
     numeric::TrimTrailingZeros(out.mean);
+    return mean;
+}
 
-    const double median
-        = n % 2 == 1 ? a[n / 2] : StoredChecked((static_cast<Extended>(a[n / 2]) + a[n / 2 - 1]) * 0.5L);
+double MidpointChecked(double x, double y)
+{
+    return StoredChecked((static_cast<Extended>(x) + y) * 0.5L);
+}
+
+void WriteMedian(std::span<const double> a, StatisticsTexts& out)
+{
+    const std::size_t n = a.size();
+    const double median = n % 2 == 1 ? a[n / 2] : MidpointChecked(a[n / 2], a[n / 2 - 1]);
     // A whole median prints with "%.0lf", so a -0 keeps its sign.
     out.median
         = numeric::IsWholeNumber(median) ? numeric::Format("%.0lf", median) : numeric::FormatWholeOrDecimal(median, 6);
+}
 
-    out.minimum = minimumText;
-    out.maximum = maximumText;
-
+void WriteQuartiles(std::span<const double> a, StatisticsTexts& out)
+{
+    const std::size_t n = a.size();
     double q1 = 0, q3 = 0;
     if ((n - 1) % 4 == 0) {
         q1 = a[(n - 1) / 4];
@@ -158,14 +161,19 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         // mirroring the third quartile's rule, the first two values are
         // averaged instead.
         const std::size_t k = n / 4 == 0 ? 1 : n / 4;
-        q1 = StoredChecked((static_cast<Extended>(a[k - 1]) + a[k]) * 0.5L);
-        const std::size_t j = static_cast<std::size_t>(static_cast<double>(N * 0.75L));
-        q3 = StoredChecked((static_cast<Extended>(a[j - 1]) + a[j]) * 0.5L);
+        q1 = MidpointChecked(a[k - 1], a[k]);
+        const std::size_t j = static_cast<std::size_t>(static_cast<double>(static_cast<Extended>(n) * 0.75L));
+        q3 = MidpointChecked(a[j - 1], a[j]);
     }
     out.firstQuartile = numeric::FormatWholeOrDecimal(q1, 6);
     out.thirdQuartile = numeric::FormatWholeOrDecimal(q3, 6);
+}
 
-    // A mode needs one run strictly longer than every other run.
+// The mode and the number of distinct values, from the runs of equal
+// values. A mode needs one run strictly longer than every other run.
+void WriteModeAndDistinctValues(std::span<const double> a, int precision, StatisticsTexts& out)
+{
+    const std::size_t n = a.size();
     std::size_t best = 0, tied = 0, run = 1, distinct = 0;
     double mode = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -184,43 +192,58 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
     }
     out.mode = tied < best ? numeric::FormatWholeOrDecimal(mode, precision) : "None";
     out.numberOfValues = numeric::Format("%ld", static_cast<long>(distinct));
+}
 
-    // The three sums over the sorted values in one pass. Should it raise a
-    // fault they are taken again one loop at a time, so that the fault ends
-    // the steps where a loop of its own would.
-    DeviationSums sums;
-    bool summed = false;
-    if (n > 1) {
-        AddDeviations<true, true>(a, n, mean, sums);
-        summed = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0;
-        if (!summed) {
-            std::feclearexcept(FE_ALL_EXCEPT);
-            sums = {};
-        }
-    }
+// The three sums over the sorted values in one pass. Should it raise a
+// fault (or be skipped, for a single value) they are left at zero and
+// false is returned: the steps then take them again one loop at a time, so
+// that the fault ends the steps where a loop of its own would.
+bool SumDeviationsInOnePass(std::span<const double> a, double mean, DeviationSums& sums)
+{
+    if (a.size() <= 1)
+        return false;
+    AddDeviations<true, true>(a.data(), a.size(), mean, sums);
+    if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0)
+        return true;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    sums = {};
+    return false;
+}
 
-    double sd = 0;
+// Returns the standard deviation; 0 (shown as "None") for a single value.
+double WriteStandardDeviation(std::span<const double> a, double mean, bool summed, DeviationSums& sums, int precision,
+                              StatisticsTexts& out)
+{
+    const std::size_t n = a.size();
     if (n <= 1) {
         out.standardDeviation = "None";
         out.standardError = "None";
-    } else {
-        // One check after each loop: the flags are sticky and overflow is
-        // checked before an invalid operation, as a check per step would.
-        if (!summed) {
-            AddDeviations<true, false>(a, n, mean, sums);
-            numeric::CheckFloatingPoint();
-        }
-        const double variance = StoredChecked(sums.squares / (N - 1));
-        sd = StoredChecked(std::sqrt(static_cast<Extended>(variance)));
-        const double se = StoredChecked(sd / std::sqrt(N));
-        out.standardDeviation = Fix(sd, precision);
-        out.standardError = Fix(se, precision);
+        return 0;
     }
-
+    // One check after each loop: the flags are sticky and overflow is
+    // checked before an invalid operation, as a check per step would.
     if (!summed) {
-        AddDeviations<false, true>(a, n, mean, sums);
+        AddDeviations<true, false>(a.data(), n, mean, sums);
         numeric::CheckFloatingPoint();
     }
+    const Extended N = static_cast<Extended>(n);
+    const double variance = StoredChecked(sums.squares / (N - 1));
+    const double sd = StoredChecked(std::sqrt(static_cast<Extended>(variance)));
+    const double se = StoredChecked(sd / std::sqrt(N));
+    out.standardDeviation = Fix(sd, precision);
+    out.standardError = Fix(se, precision);
+    return sd;
+}
+
+void WriteSkewnessAndKurtosis(std::span<const double> a, double mean, double sd, bool summed, DeviationSums& sums,
+                              int precision, StatisticsTexts& out)
+{
+    const std::size_t n = a.size();
+    if (!summed) {
+        AddDeviations<false, true>(a.data(), n, mean, sums);
+        numeric::CheckFloatingPoint();
+    }
+    const Extended N = static_cast<Extended>(n);
     const double m3 = sums.cubes, m4 = sums.fourths;
     double skewness = 0;
     if (n >= 3 && sd != 0) {
@@ -237,7 +260,12 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
     }
     out.skewness = Fix(skewness, precision);
     out.kurtosis = Fix(kurtosis, precision);
+}
 
+// The standard errors of skewness and kurtosis depend on the count alone.
+void WriteStandardErrorsOfShape(std::size_t n, int precision, StatisticsTexts& out)
+{
+    const Extended N = static_cast<Extended>(n);
     double ses = 0;
     bool sesOk = true;
     const double dSes = StoredChecked((N - 2) * (N + 1) * (N + 3));
@@ -258,6 +286,30 @@ void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, co
         sek = StoredChecked(std::sqrt(static_cast<Extended>(q)));
     }
     out.kurtosisStdErr = sekOk ? Fix(sek, precision) : "internal error";
+}
+
+// The steps in order; a fault at a stored quantity throws and so leaves
+// the later texts empty.
+void ComputeSteps(std::size_t n, const std::function<double()>& listOrderSum, const double* sorted,
+                  std::string_view minimumText, std::string_view maximumText, int precision, char decimalSeparator,
+                  StatisticsTexts& out)
+{
+    out.numberOfItems = numeric::Format("%ld", static_cast<long>(n));
+    if (n == 0)
+        return;
+    const std::span<const double> a(sorted, n);
+    const double mean = WriteSumAndMean(n, listOrderSum, precision, decimalSeparator, out);
+    WriteMedian(a, out);
+    out.minimum = minimumText;
+    out.maximum = maximumText;
+    WriteQuartiles(a, out);
+    WriteModeAndDistinctValues(a, precision, out);
+
+    DeviationSums sums;
+    const bool summed = SumDeviationsInOnePass(a, mean, sums);
+    const double sd = WriteStandardDeviation(a, mean, summed, sums, precision, out);
+    WriteSkewnessAndKurtosis(a, mean, sd, summed, sums, precision, out);
+    WriteStandardErrorsOfShape(n, precision, out);
 }
 
 }  // namespace
