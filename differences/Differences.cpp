@@ -214,36 +214,34 @@ void WriteNeededSizes(Block& block, std::size_t first, double A, double deff, do
     block.texts[first + 1] = Up(n2, 0);
 }
 
-}  // namespace
-
-PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Choices& choices)
+// p2 at the thresholds, as printed: rounded away from p1 (so that a value
+// typed at the figure is still significant) and kept within 0-100 %.
+std::string PercentAtOrAbove(double pct, const Thresholds& t)
 {
-    CheckInputCount(inputs, kDifferenceNeededInputs);
-    PageResult result = EmptyResult(kDifferenceNeededOutputs);
-    const std::optional<double> deff = ReadEmptyAsOne(inputs[0]);
-    if (!IsPositive(deff))
-        return result;
-    const double Z = CriticalZ(choices.levelPercent, choices.tails) + PowerZ(choices.powerPercent);
-    if (!std::isfinite(Z))
-        return result;
-    const double A = Z * Z;
+    return Fixed(std::min(RoundedUp(pct + 100 * t.up, 2), 100.0), 2);
+}
+std::string PercentAtOrBelow(double pct, const Thresholds& t)
+{
+    return Fixed(std::max(RoundedDown(pct - 100 * t.down, 2), 0.0), 2);
+}
 
+// The percentages half of Difference Needed: inputs p1 %, n1, n2, target
+// p2 %, ratio (the page's 1-5), outputs 0-5.
+void NeedForPercentages(PageResult& result, std::span<const std::string> inputs, double deff, double A)
+{
     const std::optional<double> pct1 = Read(inputs[1]), n1 = Read(inputs[2]), n2 = Read(inputs[3]);
     const std::optional<double> targetP2 = Read(inputs[4]), ratio = ReadEmptyAsOne(inputs[5]);
-    const std::optional<double> s1 = Read(inputs[6]), n1Mean = Read(inputs[7]);
-    const std::optional<double> s2 = Read(inputs[8]), n2Mean = Read(inputs[9]);
-    const std::optional<double> delta = Read(inputs[10]), ratioMean = ReadEmptyAsOne(inputs[11]);
 
     if (IsPercent(pct1) && IsPositive(n1) && IsPositive(n2))
         RunBlock(result, 0, 4, [&](Block& block) {
             const double p = *pct1 * 0.01;
-            const Thresholds t = ThresholdsAround(p, *n1 / *deff, *n2 / *deff, A);
+            const Thresholds t = ThresholdsAround(p, *n1 / deff, *n2 / deff, A);
             if (t.hasUp) {
-                block.texts[0] = Fixed(std::min(RoundedUp(*pct1 + 100 * t.up, 2), 100.0), 2);
+                block.texts[0] = PercentAtOrAbove(*pct1, t);
                 block.texts[1] = Up(100 * t.up, 2);
             }
             if (t.hasDown) {
-                block.texts[2] = Fixed(std::max(RoundedDown(*pct1 - 100 * t.down, 2), 0.0), 2);
+                block.texts[2] = PercentAtOrBelow(*pct1, t);
                 block.texts[3] = Up(100 * t.down, 2);
             }
             if (!t.hasUp)
@@ -257,24 +255,50 @@ PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Ch
             const double p1 = *pct1 * 0.01, p2 = *targetP2 * 0.01, k = *ratio;
             const double spread = p1 * (1 - p1) + p2 * (1 - p2) / k;
             if (spread > 0)
-                WriteNeededSizes(block, 0, A, *deff, spread, p2 - p1, k);
+                WriteNeededSizes(block, 0, A, deff, spread, p2 - p1, k);
         });
+}
 
-    if (IsNonNegative(s1) && IsPositive(n1Mean) && IsNonNegative(s2) && IsPositive(n2Mean))
+// The means half: inputs s1, n1, s2, n2, target difference, ratio (the
+// page's 6-11), outputs 6-8.
+void NeedForMeans(PageResult& result, std::span<const std::string> inputs, double deff, double Z)
+{
+    const std::optional<double> s1 = Read(inputs[6]), n1 = Read(inputs[7]);
+    const std::optional<double> s2 = Read(inputs[8]), n2 = Read(inputs[9]);
+    const std::optional<double> delta = Read(inputs[10]), ratio = ReadEmptyAsOne(inputs[11]);
+    const double A = Z * Z;
+
+    if (IsNonNegative(s1) && IsPositive(n1) && IsNonNegative(s2) && IsPositive(n2))
         RunBlock(result, 6, 1, [&](Block& block) {
-            const double D = Z * std::sqrt(*deff * (*s1 * *s1 / *n1Mean + *s2 * *s2 / *n2Mean));
+            const double D = Z * std::sqrt(deff * (*s1 * *s1 / *n1 + *s2 * *s2 / *n2));
             numeric::CheckFloatingPoint();
             if (D > 0)
                 block.texts[0] = Up(D, 3);
         });
 
-    if (IsNonNegative(s1) && IsNonNegative(s2) && delta && *delta != 0 && IsPositive(ratioMean))
+    if (IsNonNegative(s1) && IsNonNegative(s2) && delta && *delta != 0 && IsPositive(ratio))
         RunBlock(result, 7, 2, [&](Block& block) {
-            const double k = *ratioMean;
+            const double k = *ratio;
             const double spread = *s1 * *s1 + *s2 * *s2 / k;
             if (spread > 0)
-                WriteNeededSizes(block, 0, A, *deff, spread, *delta, k);
+                WriteNeededSizes(block, 0, A, deff, spread, *delta, k);
         });
+}
+
+}  // namespace
+
+PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Choices& choices)
+{
+    CheckInputCount(inputs, kDifferenceNeeded.inputs);
+    PageResult result = EmptyResult(kDifferenceNeeded.outputs);
+    const std::optional<double> deff = ReadEmptyAsOne(inputs[0]);
+    if (!IsPositive(deff))
+        return result;
+    const double Z = CriticalZ(choices.levelPercent, choices.tails) + PowerZ(choices.powerPercent);
+    if (!std::isfinite(Z))
+        return result;
+    NeedForPercentages(result, inputs, *deff, Z * Z);
+    NeedForMeans(result, inputs, *deff, Z);
     return result;
 }
 
@@ -299,8 +323,8 @@ const char* SubgroupBaseNote(double n, double N)
 
 PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const Choices& choices)
 {
-    CheckInputCount(inputs, kSubgroupPercentInputs);
-    PageResult result = EmptyResult(kSubgroupPercentOutputs);
+    CheckInputCount(inputs, kSubgroupPercentages.inputs);
+    PageResult result = EmptyResult(kSubgroupPercentages.outputs);
     const std::optional<double> pctSub = Read(inputs[0]), pctTot = Read(inputs[1]);
     const std::optional<double> nSub = Read(inputs[2]), nTot = Read(inputs[3]);
     if (!IsPercent(pctSub) || !IsPercent(pctTot) || !IsPositive(nSub) || !IsPositive(nTot))
@@ -310,7 +334,7 @@ PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const
         return result;
     }
     const double zL = CriticalZ(choices.levelPercent, 2);
-    RunBlock(result, 0, kSubgroupPercentOutputs, [&](Block& block) {
+    RunBlock(result, 0, kSubgroupPercentages.outputs, [&](Block& block) {
         const double p = *pctSub * 0.01, P = *pctTot * 0.01, n = *nSub, N = *nTot;
         const double nr = N - n;
         double pr = (N * P - n * p) / nr;
@@ -344,8 +368,8 @@ PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const
 
 PageResult ComputeSubgroupMeans(std::span<const std::string> inputs, const Choices& choices)
 {
-    CheckInputCount(inputs, kSubgroupMeanInputs);
-    PageResult result = EmptyResult(kSubgroupMeanOutputs);
+    CheckInputCount(inputs, kSubgroupMeans.inputs);
+    PageResult result = EmptyResult(kSubgroupMeans.outputs);
     const std::optional<double> mSub = Read(inputs[0]), mTot = Read(inputs[1]);
     const std::optional<double> sSub = Read(inputs[2]), sTot = Read(inputs[3]);
     const std::optional<double> nSub = Read(inputs[4]), nTot = Read(inputs[5]);
@@ -356,7 +380,7 @@ PageResult ComputeSubgroupMeans(std::span<const std::string> inputs, const Choic
         return result;
     }
     const double zL = CriticalZ(choices.levelPercent, 2);
-    RunBlock(result, 0, kSubgroupMeanOutputs, [&](Block& block) {
+    RunBlock(result, 0, kSubgroupMeans.outputs, [&](Block& block) {
         const double m = *mSub, M = *mTot, s = *sSub, S = *sTot, n = *nSub, N = *nTot;
         const double nr = N - n;
         const double mr = (N * M - n * m) / nr;
@@ -404,8 +428,8 @@ const char* const kCorrelationRange = "The correlation must lie between -1 and 1
 
 PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const Choices& choices)
 {
-    CheckInputCount(inputs, kMarginOfDifferenceInputs);
-    PageResult result = EmptyResult(kMarginOfDifferenceOutputs);
+    CheckInputCount(inputs, kMarginOfDifference.inputs);
+    PageResult result = EmptyResult(kMarginOfDifference.outputs);
     const std::optional<double> pct1 = Read(inputs[0]), n1 = Read(inputs[1]);
     const std::optional<double> pct2 = Read(inputs[2]), n2 = Read(inputs[3]);
     const std::optional<double> m = Read(inputs[4]), r = Read(inputs[5]);
@@ -433,7 +457,7 @@ PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const 
         }
     }
     const double zL = CriticalZ(choices.levelPercent, 2);
-    RunBlock(result, 0, kMarginOfDifferenceOutputs, [&](Block& block) {
+    RunBlock(result, 0, kMarginOfDifference.outputs, [&](Block& block) {
         const double p1 = *pct1 * 0.01, p2 = *pct2 * 0.01;
         double V = 0;
         if (samples == kSameSample) {
@@ -466,72 +490,89 @@ const char* const kSmallBase = "Effective base under 30.";
 const char* const kWaldPoor = "Wald not recommended (npq under 5).";
 const char* const kWide = "Interval wider than 20 points.";
 
+// The proportion from the percentage, or else from the count: the window
+// keeps only one of them; should both come, the percentage counts. None
+// when the one that counts is unreadable or out of range.
+std::optional<double> ReadProportion(std::span<const std::string> inputs, double n)
+{
+    if (!numeric::Trim(inputs[0]).empty()) {
+        const std::optional<double> pct = Read(inputs[0]);
+        if (!IsPercent(pct))
+            return std::nullopt;
+        return *pct * 0.01;
+    }
+    const std::optional<double> x = Read(inputs[1]);
+    if (!x || *x < 0 || *x > n)
+        return std::nullopt;
+    return *x / n;
+}
+
+// The reliability flags of an interval, separated by spaces.
+std::string ReliabilityFlags(double ne, double pq, double exactWidth)
+{
+    std::string flags;
+    auto flag = [&flags](const char* text) {
+        if (!flags.empty())
+            flags += ' ';
+        flags += text;
+    };
+    if (ne < 30)
+        flag(kSmallBase);
+    if (ne * pq < 5)
+        flag(kWaldPoor);
+    if (exactWidth > 0.20)
+        flag(kWide);
+    return flags;
+}
+
+// The three intervals of p with the sample size n and the design effect.
+// z is the level's critical value, alpha its two tails.
+void WriteIntervals(Block& block, double p, double n, double deff, double z, double alpha)
+{
+    const double ne = n / deff;
+    const double xe = p * ne;
+    const double pq = p * (1 - p);
+    numeric::CheckFloatingPoint();
+
+    const numeric::WilsonInterval<double> wilson = numeric::Wilson(p, ne, z);
+    const double wilsonLo = p == 0 ? 0 : wilson.centre - wilson.half;
+    const double wilsonHi = p == 1 ? 1 : wilson.centre + wilson.half;
+
+    // Clopper-Pearson: the beta quantiles of the exact binomial
+    // interval, with the effective count allowed to be fractional.
+    const double cpLo = p == 0 ? 0 : numeric::InverseBeta(xe, ne - xe + 1, alpha / 2);
+    const double cpHi = p == 1 ? 1 : numeric::InverseBeta(xe + 1, ne - xe, 1 - alpha / 2);
+
+    const double waldHalf = z * std::sqrt(pq / ne);
+    numeric::CheckFloatingPoint();
+
+    block.texts[0] = Fixed(100 * p, 2);
+    block.texts[1] = Fixed(ne, 1);
+    block.texts[2] = Fixed(100 * wilsonLo, 2);
+    block.texts[3] = Fixed(100 * wilsonHi, 2);
+    block.texts[4] = Fixed(100 * cpLo, 2);
+    block.texts[5] = Fixed(100 * cpHi, 2);
+    block.texts[6] = Fixed(100 * (p - waldHalf), 2);
+    block.texts[7] = Fixed(100 * (p + waldHalf), 2);
+    block.note = ReliabilityFlags(ne, pq, cpHi - cpLo);
+}
+
 }  // namespace
 
 PageResult ComputeIntervalOfPercentage(std::span<const std::string> inputs, const Choices& choices)
 {
-    CheckInputCount(inputs, kIntervalInputs);
-    PageResult result = EmptyResult(kIntervalOutputs);
+    CheckInputCount(inputs, kIntervalOfPercentage.inputs);
+    PageResult result = EmptyResult(kIntervalOfPercentage.outputs);
     const std::optional<double> n = Read(inputs[2]), deff = ReadEmptyAsOne(inputs[3]);
     if (!n || *n < 1 || !IsPositive(deff))
         return result;
-    // The window keeps only one of percentage and count; should both come,
-    // the percentage counts.
-    std::optional<double> p;
-    if (!numeric::Trim(inputs[0]).empty()) {
-        const std::optional<double> pct = Read(inputs[0]);
-        if (!IsPercent(pct))
-            return result;
-        p = *pct * 0.01;
-    } else {
-        const std::optional<double> x = Read(inputs[1]);
-        if (!x || *x < 0 || *x > *n)
-            return result;
-        p = *x / *n;
-    }
+    const std::optional<double> p = ReadProportion(inputs, *n);
+    if (!p)
+        return result;
     const double z = CriticalZ(choices.levelPercent, 2);
     const double alpha = (100 - choices.levelPercent) / 100.0;
-    RunBlock(result, 0, kIntervalOutputs, [&](Block& block) {
-        const double ne = *n / *deff;
-        const double xe = *p * ne;
-        const double pq = *p * (1 - *p);
-        numeric::CheckFloatingPoint();
-
-        const numeric::WilsonInterval<double> wilson = numeric::Wilson(*p, ne, z);
-        const double wilsonLo = *p == 0 ? 0 : wilson.centre - wilson.half;
-        const double wilsonHi = *p == 1 ? 1 : wilson.centre + wilson.half;
-
-        // Clopper-Pearson: the beta quantiles of the exact binomial
-        // interval, with the effective count allowed to be fractional.
-        const double cpLo = *p == 0 ? 0 : numeric::InverseBeta(xe, ne - xe + 1, alpha / 2);
-        const double cpHi = *p == 1 ? 1 : numeric::InverseBeta(xe + 1, ne - xe, 1 - alpha / 2);
-
-        const double waldHalf = z * std::sqrt(pq / ne);
-        numeric::CheckFloatingPoint();
-
-        block.texts[0] = Fixed(100 * *p, 2);
-        block.texts[1] = Fixed(ne, 1);
-        block.texts[2] = Fixed(100 * wilsonLo, 2);
-        block.texts[3] = Fixed(100 * wilsonHi, 2);
-        block.texts[4] = Fixed(100 * cpLo, 2);
-        block.texts[5] = Fixed(100 * cpHi, 2);
-        block.texts[6] = Fixed(100 * (*p - waldHalf), 2);
-        block.texts[7] = Fixed(100 * (*p + waldHalf), 2);
-
-        std::string flags;
-        auto flag = [&flags](const char* text) {
-            if (!flags.empty())
-                flags += ' ';
-            flags += text;
-        };
-        if (ne < 30)
-            flag(kSmallBase);
-        if (ne * pq < 5)
-            flag(kWaldPoor);
-        if (cpHi - cpLo > 0.20)
-            flag(kWide);
-        block.note = flags;
-    });
+    RunBlock(result, 0, kIntervalOfPercentage.outputs,
+             [&](Block& block) { WriteIntervals(block, *p, *n, *deff, z, alpha); });
     return result;
 }
 
@@ -549,9 +590,9 @@ std::string NeedLineForPercentages(const std::string& p1, const std::string& n1,
         const std::string head = "Significant at 95 % (two-tailed) if p2 ";
         std::string above, below;
         if (t.hasUp)
-            above = Fixed(std::min(RoundedUp(*pct + 100 * t.up, 2), 100.0), 2);
+            above = PercentAtOrAbove(*pct, t);
         if (t.hasDown)
-            below = Fixed(std::max(RoundedDown(*pct - 100 * t.down, 2), 0.0), 2);
+            below = PercentAtOrBelow(*pct, t);
         if (t.hasUp && t.hasDown)
             line = head + "\u2265 " + above + " % or \u2264 " + below + " %";
         else if (t.hasUp)

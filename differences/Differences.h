@@ -30,47 +30,50 @@ struct PageResult {
     std::string note;
 };
 
+// A page: its computation and how many input texts it takes and output
+// texts it gives (an input count other than its own is a programming error).
+struct Page {
+    PageResult (*compute)(std::span<const std::string> inputs, const Choices& choices);
+    std::size_t inputs;
+    std::size_t outputs;
+};
+
 // Difference Needed.
 // Inputs: deff, p1 %, n1, n2, target p2 %, ratio n2:n1 (percentages), s1,
 // n1, s2, n2, target difference, ratio n2:n1 (means).
 // Outputs: p2 at or above, its points, p2 at or below, its points, needed n1,
 // needed n2 (percentages); difference at least, needed n1, needed n2 (means).
 // Note: the sides that do not exist within 0-100 %.
-inline constexpr std::size_t kDifferenceNeededInputs = 12;
-inline constexpr std::size_t kDifferenceNeededOutputs = 9;
 PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Choices& choices);
+inline constexpr Page kDifferenceNeeded{ComputeDifferenceNeeded, 12, 9};
 
 // Subgroup vs. Total, percentages.
 // Inputs: subgroup %, total %, subgroup n, total n.
 // Outputs: rest %, rest n, subgroup - total (points), its margin, z and the
 // four levels (two- and one-tailed significance, two- and one-tailed
 // confidence).
-inline constexpr std::size_t kSubgroupPercentInputs = 4;
-inline constexpr std::size_t kSubgroupPercentOutputs = 9;
 PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const Choices& choices);
+inline constexpr Page kSubgroupPercentages{ComputeSubgroupPercentages, 4, 9};
 
 // Subgroup vs. Total, means.
 // Inputs: subgroup mean, total mean, subgroup SD, total SD, subgroup n, total n.
 // Outputs: rest mean, rest SD, rest n, subgroup - total, its margin, z and
 // the four levels.
-inline constexpr std::size_t kSubgroupMeanInputs = 6;
-inline constexpr std::size_t kSubgroupMeanOutputs = 10;
 PageResult ComputeSubgroupMeans(std::span<const std::string> inputs, const Choices& choices);
+inline constexpr Page kSubgroupMeans{ComputeSubgroupMeans, 6, 10};
 
 // Margin of Error of a Difference.
 // Inputs: p1 %, n1, p2 %, n2, overlap m, correlation r.
 // Outputs: p1 - p2, margin, interval from, to (points), z and the four levels.
-inline constexpr std::size_t kMarginOfDifferenceInputs = 6;
-inline constexpr std::size_t kMarginOfDifferenceOutputs = 9;
 PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const Choices& choices);
+inline constexpr Page kMarginOfDifference{ComputeMarginOfDifference, 6, 9};
 
 // Interval of a Percentage.
 // Inputs: percentage %, or count, sample size n, deff.
 // Outputs: estimate %, effective base, Wilson lower, upper, Clopper-Pearson
 // lower, upper, Wald lower, upper (all %). Note: the reliability flags.
-inline constexpr std::size_t kIntervalInputs = 4;
-inline constexpr std::size_t kIntervalOutputs = 8;
 PageResult ComputeIntervalOfPercentage(std::span<const std::string> inputs, const Choices& choices);
+inline constexpr Page kIntervalOfPercentage{ComputeIntervalOfPercentage, 4, 8};
 
 // The line under the two-independent-samples tests: which p2 (which
 // difference of means) is significant at 95 %, two-tailed, with these bases.

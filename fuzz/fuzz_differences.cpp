@@ -18,20 +18,9 @@
 
 namespace {
 
-struct Page {
-    differences::PageResult (*compute)(std::span<const std::string>, const differences::Choices&);
-    std::size_t inputs;
-    std::size_t outputs;
-};
-
-const Page kPages[] = {
-    {differences::ComputeDifferenceNeeded, differences::kDifferenceNeededInputs, differences::kDifferenceNeededOutputs},
-    {differences::ComputeSubgroupPercentages, differences::kSubgroupPercentInputs,
-     differences::kSubgroupPercentOutputs},
-    {differences::ComputeSubgroupMeans, differences::kSubgroupMeanInputs, differences::kSubgroupMeanOutputs},
-    {differences::ComputeMarginOfDifference, differences::kMarginOfDifferenceInputs,
-     differences::kMarginOfDifferenceOutputs},
-    {differences::ComputeIntervalOfPercentage, differences::kIntervalInputs, differences::kIntervalOutputs},
+const differences::Page kPages[] = {
+    differences::kDifferenceNeeded,   differences::kSubgroupPercentages,  differences::kSubgroupMeans,
+    differences::kMarginOfDifference, differences::kIntervalOfPercentage,
 };
 
 // Mostly numbers, so that the formulas are reached.
@@ -80,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(m.find("nan") == std::string::npos && m.find("inf") == std::string::npos);
         return 0;
     }
-    const Page& page = kPages[which];
+    const differences::Page& page = kPages[which];
     const differences::PageResult result = page.compute(fields, choices);
     FUZZ_CHECK(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0);
     FUZZ_CHECK(result.texts.size() == page.outputs);

@@ -490,7 +490,7 @@ TEST(IntervalOfPercentage, BaseNearTheDoubleRangeGivesNoExactInterval)
           "154175057407786968887818584890763463038894921533612325915695037403542545361911401766512905"
           "480067537784290394585888758032328818688.0";
     const differences::PageResult r = differences::ComputeIntervalOfPercentage(Texts{"", count, base, ""}, Choices{});
-    ASSERT_EQ(r.texts.size(), differences::kIntervalOutputs);
+    ASSERT_EQ(r.texts.size(), differences::kIntervalOfPercentage.outputs);
     for (const std::string& t : r.texts)
         EXPECT_EQ(t, "");
 }
