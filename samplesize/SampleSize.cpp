@@ -140,21 +140,9 @@ std::string ResultingConfidenceInterval(std::string_view sampleSize, std::string
 }  // namespace
 
 Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                               std::string_view percentage, std::string_view zScore)
-{
-    return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore, {}); });
-}
-
-Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
                                std::string_view percentage, std::string_view zScore, std::string_view deff)
 {
     return Checked([&] { return SampleSizeNeeded(confidenceInterval, population, percentage, zScore, deff); });
-}
-
-Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                          std::string_view percentage, std::string_view zScore)
-{
-    return Checked([&] { return ResultingConfidenceInterval(sampleSize, population, percentage, zScore, {}); });
 }
 
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,

@@ -45,27 +45,22 @@ struct Result {
 // percentage outside 0..100 or a population below 1 gives no size at all
 // (the formula would turn it into a negative or meaningless one).
 // A step that overflows or is invalid is the result's fault.
+// With a design effect (an empty or blank deff is none; otherwise it must
+// read, as an edit's number, above zero) s := s * deff before the finite
+// population correction.
 Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                               std::string_view percentage, std::string_view zScore);
-
-// The same with a design effect: an empty or blank deff is the computation
-// above; otherwise it must read (as an edit's number) above zero, and
-// s := s * deff before the finite population correction.
-Result ComputeSampleSizeNeeded(std::string_view confidenceInterval, std::string_view population,
-                               std::string_view percentage, std::string_view zScore, std::string_view deff);
+                               std::string_view percentage, std::string_view zScore, std::string_view deff = {});
 
 // The margin of error (in percent, "%.2f") that n respondents yield:
 //   d = z sqrt(p (1 - p) / n) sqrt((N - n) / (N - 1)).
 // A percentage outside 0..100 reports the square root's domain error
 // as a math error and yields "+NAN".
 // A step that overflows or is invalid is the result's fault.
+// With a design effect (empty: none; else read above zero) the root's
+// argument becomes deff (1 - p) p / n, widening d by sqrt(deff).
 Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                          std::string_view percentage, std::string_view zScore);
-
-// The same with a design effect (empty: as above; else read above zero):
-// the root's argument becomes deff (1 - p) p / n, widening d by sqrt(deff).
-Result ComputeResultingConfidenceInterval(std::string_view sampleSize, std::string_view population,
-                                          std::string_view percentage, std::string_view zScore, std::string_view deff);
+                                          std::string_view percentage, std::string_view zScore,
+                                          std::string_view deff = {});
 
 // The contacts fieldwork needs for the sample size shown: incidence I,
 // response rate R (completes per eligible contact) and other yield Y, in

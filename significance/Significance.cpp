@@ -57,6 +57,29 @@ Statistic ZScore(double z)
 
 using Formula = Statistic (*)(std::span<const double> v);
 
+// The message for the first of two percentages above 100; none when
+// neither is.
+const char* PercentAbove100(double pct1, double pct2)
+{
+    if (pct1 > 100)
+        return kPercent1TooLarge;
+    if (pct2 > 100)
+        return kPercent2TooLarge;
+    return nullptr;
+}
+
+// z of a difference with the variance of its estimate; a negative or zero
+// variance stops.
+Statistic ZOfDifference(double d, double var)
+{
+    if (var < 0)
+        return Stop();
+    const double se = std::sqrt(var);
+    if (se == 0)
+        return Stop();
+    return ZScore(d / se);
+}
+
 // The frame every page runs: read every input (stop at the first that is
 // not a number), apply the page's formula, convert z into the four levels
 // and print them.
@@ -82,14 +105,14 @@ TestOutcome RunTest(std::span<const std::string> inputs, std::size_t inputCount,
     // Inputs beyond the range of a double (hundreds of digits) or a z so
     // large that the polynomial overflows leave z or a level infinite or
     // undefined; such a result is not shown at all.
-    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence, levels->oneTailSignificance,
-                         levels->oneTailConfidence})
+    const double shown[] = {z, levels->twoTailSignificance, levels->twoTailConfidence, levels->oneTailSignificance,
+                            levels->oneTailConfidence};
+    for (double value : shown)
         if (!std::isfinite(value))
             return {};
     TestOutcome outcome;
     outcome.texts = std::move(statistic.derived);
-    for (double value : {z, levels->twoTailSignificance, levels->twoTailConfidence, levels->oneTailSignificance,
-                         levels->oneTailConfidence})
+    for (double value : shown)
         outcome.texts.push_back(numeric::Format("%.3f", value));
     return outcome;
 }
@@ -99,30 +122,23 @@ TestOutcome RunTest(std::span<const std::string> inputs, std::size_t inputCount,
 Statistic TwoCategories(std::span<const double> v)
 {
     const double pct1 = v[0], pct2 = v[1], n = v[2];
-    if (pct1 > 100)
-        return StopWithMessage(kPercent1TooLarge);
-    if (pct2 > 100)
-        return StopWithMessage(kPercent2TooLarge);
+    if (const char* message = PercentAbove100(pct1, pct2))
+        return StopWithMessage(message);
     const double p1 = pct1 * 0.01;
     const double p2 = pct2 * 0.01;
     if (!(n > 0) || p1 < 0 || p2 < 0)
         return Stop();
     const double d = p1 - p2;
     const double f = (1 - p1) * p1 + (1 - p2) * p2 + 2 * p1 * p2;
-    const double se = std::sqrt(f / n);
-    if (se == 0)
-        return Stop();
-    return ZScore(d / se);
+    return ZOfDifference(d, f / n);
 }
 
 // F2: unpooled variances of two independent samples.
 Statistic TwoIndependentPercentages(std::span<const double> v)
 {
     const double pct1 = v[0], pct2 = v[1], n1 = v[2], n2 = v[3];
-    if (pct1 > 100)
-        return StopWithMessage(kPercent1TooLarge);
-    if (pct2 > 100)
-        return StopWithMessage(kPercent2TooLarge);
+    if (const char* message = PercentAbove100(pct1, pct2))
+        return StopWithMessage(message);
     const double p1 = pct1 * 0.01;
     const double p2 = pct2 * 0.01;
     if (!(n1 > 0) || !(n2 > 0))
@@ -130,12 +146,7 @@ Statistic TwoIndependentPercentages(std::span<const double> v)
     const double d = p1 - p2;
     const double var1 = (1 - p1) * p1 / n1;
     const double var2 = (1 - p2) * p2 / n2;
-    if (var1 + var2 < 0)
-        return Stop();
-    const double se = std::sqrt(var1 + var2);
-    if (se == 0)
-        return Stop();
-    return ZScore(d / se);
+    return ZOfDifference(d, var1 + var2);
 }
 
 // F3: the standard error comes from the theoretical proportion alone.
@@ -148,12 +159,7 @@ Statistic ProportionVsTheoretical(std::span<const double> v)
         return Stop();
     const double d = p - P;
     const double var = (1 - P) * P / n;
-    if (var < 0)
-        return Stop();
-    const double se = std::sqrt(var);
-    if (se == 0)
-        return Stop();
-    return ZScore(d / se);
+    return ZOfDifference(d, var);
 }
 
 // F4: the 2 x 2 table of matched codes (a = both 1, b = only Sample 2 coded
@@ -194,12 +200,7 @@ Statistic TwoIndependentAverages(std::span<const double> v)
         return Stop();
     const double d = x1 - x2;
     const double var = s1 * s1 / n1 + s2 * s2 / n2;
-    if (var < 0)
-        return Stop();
-    const double se = std::sqrt(var);
-    if (se == 0)
-        return Stop();
-    return ZScore(d / se);
+    return ZOfDifference(d, var);
 }
 
 // F6: an observed mean against a theoretical one; a negative s turns the
@@ -228,12 +229,7 @@ Statistic TwoMatchedAverages(std::span<const double> v)
         return Stop();
     const double d = x1 - x2;
     const double var = ((s1 * s1 + s2 * s2) - 2 * r * s1 * s2) / n;
-    if (var < 0)
-        return Stop();
-    const double se = std::sqrt(var);
-    if (se == 0)
-        return Stop();
-    return ZScore(d / se);
+    return ZOfDifference(d, var);
 }
 
 }  // namespace
