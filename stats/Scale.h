@@ -27,11 +27,11 @@ inline constexpr const char* kNpsTopBox = "9-10";
 inline constexpr const char* kNpsBottomBox = "0-6";
 
 struct ScaleInputs {
-    std::string_view top, bottom;
+    std::string_view top = {}, bottom = {};
     bool nps = false;
     int levelPercent = 95;  // 80, 90, 95 or 99
     // The other wave: top and bottom percentages and its base.
-    std::string_view waveTop, waveBottom, waveBase;
+    std::string_view waveTop = {}, waveBottom = {}, waveBase = {};
 };
 
 struct ScaleTexts {

@@ -55,17 +55,25 @@ std::ostream& operator<<(std::ostream& out, const Case& c)
                << c.shown << "]";
 }
 
-class SampleSizeNeeded : public SampleSizeFixture, public testing::TestWithParam<Case> {};
+using Page
+    = samplesize::Result (*)(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view);
 
-TEST_P(SampleSizeNeeded, ShowsTheSampleSize)
+// The page shows the case's text, with no fault and no math error.
+void ExpectShown(Page page, const Case& c)
 {
-    const Case& c = GetParam();
     ExpectCallerFlagsKept([&] {
-        const auto result = ComputeSampleSizeNeeded(c.first, c.population, c.percentage, Z(c.level));
+        const auto result = page(c.first, c.population, c.percentage, Z(c.level), {});
         EXPECT_EQ(result.text, c.shown);
         EXPECT_TRUE(result.faults.mathErrors.empty());
         EXPECT_EQ(result.faults.fault, "");
     });
+}
+
+class SampleSizeNeeded : public SampleSizeFixture, public testing::TestWithParam<Case> {};
+
+TEST_P(SampleSizeNeeded, ShowsTheSampleSize)
+{
+    ExpectShown(ComputeSampleSizeNeeded, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,13 +104,7 @@ class ResultingConfidenceInterval : public SampleSizeFixture, public testing::Te
 
 TEST_P(ResultingConfidenceInterval, ShowsTheMarginOfError)
 {
-    const Case& c = GetParam();
-    ExpectCallerFlagsKept([&] {
-        const auto result = ComputeResultingConfidenceInterval(c.first, c.population, c.percentage, Z(c.level));
-        EXPECT_EQ(result.text, c.shown);
-        EXPECT_TRUE(result.faults.mathErrors.empty());
-        EXPECT_EQ(result.faults.fault, "");
-    });
+    ExpectShown(ComputeResultingConfidenceInterval, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval,

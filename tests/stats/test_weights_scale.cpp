@@ -22,6 +22,15 @@ std::vector<std::string> Lines(const std::vector<std::pair<std::string, int>>& r
     return lines;
 }
 
+// A case's name as a test name: letters and digits, the rest '_'.
+std::string TestName(std::string name)
+{
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 stats::DataListIndex IndexOf(const std::vector<std::string>& lines)
 {
     stats::DataListIndex index("* ");
@@ -72,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeightsCase{"negative", {"1", "2", "-0.5", "0"}, {"", "", "", "", "", "", "", "", stats::kNegativeWeightNote}},
         WeightsCase{"zeros only", {"0", "-", "+"}, {"0", "3", "", "", "", "", "", "", stats::kNoPositiveWeightNote}},
         WeightsCase{"empty list", {"* abc", ""}, {"", "", "", "", "", "", "", "", ""}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return TestName(info.param.name); });
 
 TEST(WeightsFault, OverflowingSquaresLeaveEverythingEmpty)
 {
@@ -143,13 +146,7 @@ const std::vector<std::string> kH6 = Lines({{"0", 2},
 struct ScaleCase {
     const char* name;
     std::vector<std::string> lines;
-    const char* top;
-    const char* bottom;
-    bool nps;
-    int level;
-    const char* waveTop;
-    const char* waveBottom;
-    const char* waveBase;
+    stats::ScaleInputs in;  // the boxes as typed, the NPS box, the level and the other wave
     stats::ScaleTexts shown;
 };
 
@@ -158,8 +155,7 @@ class Scale : public testing::TestWithParam<ScaleCase> {};
 TEST_P(Scale, ShowsTheExample)
 {
     const auto& c = GetParam();
-    const stats::ScaleInputs in{c.top, c.bottom, c.nps, c.level, c.waveTop, c.waveBottom, c.waveBase};
-    const stats::ScaleResult r = stats::ComputeScale(IndexOf(c.lines), in);
+    const stats::ScaleResult r = stats::ComputeScale(IndexOf(c.lines), c.in);
     EXPECT_FALSE(r.faults.Failed());
     const auto& s = c.shown;
     const auto& t = r.texts;
@@ -188,175 +184,79 @@ INSTANTIATE_TEST_SUITE_P(
         // n, top %, lo, hi, bottom %, net, ±, mean, ±, SD, NPS, ±, change, ±, z, sig, note
         ScaleCase{"H1",
                   kH1,
-                  "4-5",
-                  "1-2",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "4-5", .bottom = "1-2"},
                   {"100", "40.00", "30.94", "49.80", "30.00", "10.00", "16.28", "3.150", "0.235", "1.201", "", "", "",
                    "", "", "", ""}},
         ScaleCase{"H6",
                   kH6,
-                  "9-10",
-                  "0-6",
-                  true,
-                  95,
-                  "45",
-                  "25",
-                  "200",
+                  {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "45", .waveBottom = "25", .waveBase = "200"},
                   {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
                    "9.65", "17.50", "14.83", "2.313", "0.021", ""}},
         // The level widens every margin; the same boxes typed as lists.
         ScaleCase{"H1 at 99%",
                   kH1,
-                  "5,4",
-                  "2,1",
-                  false,
-                  99,
-                  "",
-                  "",
-                  "",
+                  {.top = "5,4", .bottom = "2,1", .levelPercent = 99},
                   {"100", "40.00", "28.39", "52.86", "30.00", "10.00", "21.40", "3.150", "0.309", "1.201", "", "", "",
                    "", "", "", ""}},
         // Without the NPS check box the net is no NPS.
         ScaleCase{"H6 as a plain scale",
                   kH6,
-                  "9-10",
-                  "0-6",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "9-10", .bottom = "0-6"},
                   {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "", "", "",
                    "", "", "", ""}},
         ScaleCase{
             "top box only",
             kH1,
-            "4-5",
-            "",
-            false,
-            95,
-            "45",
-            "25",
-            "200",
+            {.top = "4-5", .waveTop = "45", .waveBottom = "25", .waveBase = "200"},
             {"100", "40.00", "30.94", "49.80", "", "", "", "3.150", "0.235", "1.201", "", "", "", "", "", "", ""}},
         ScaleCase{"bottom box only",
                   kH1,
-                  "",
-                  "1-2",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.bottom = "1-2"},
                   {"100", "", "", "", "30.00", "", "", "3.150", "0.235", "1.201", "", "", "", "", "", "", ""}},
         ScaleCase{"unreadable box",
                   kH1,
-                  "4-5",
-                  "1..2",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "4-5", .bottom = "1..2"},
                   {"100", "", "", "", "", "", "", "3.150", "0.235", "1.201", "", "", "", "", "", "",
                    stats::kUnreadableBoxNote}},
         ScaleCase{"overlapping boxes",
                   kH1,
-                  "3-5",
-                  "1-3",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "3-5", .bottom = "1-3"},
                   {"100", "", "", "", "", "", "", "3.150", "0.235", "1.201", "", "", "", "", "", "",
                    stats::kOverlappingBoxesNote}},
         ScaleCase{"NPS with a value beyond 10",
                   Lines({{"9", 3}, {"11", 1}}),
-                  "9-10",
-                  "0-6",
-                  true,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "9-10", .bottom = "0-6", .nps = true},
                   {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", stats::kNpsValuesNote}},
         ScaleCase{"NPS with a half",
                   Lines({{"9", 3}, {"8.5", 1}}),
-                  "9-10",
-                  "0-6",
-                  true,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "9-10", .bottom = "0-6", .nps = true},
                   {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", stats::kNpsValuesNote}},
         ScaleCase{"other wave over 100 %",
                   kH6,
-                  "9-10",
-                  "0-6",
-                  true,
-                  95,
-                  "60",
-                  "41",
-                  "200",
+                  {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "60", .waveBottom = "41", .waveBase = "200"},
                   {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
                    "9.65", "", "", "", "", stats::kWaveOver100Note}},
         ScaleCase{"other wave incomplete",
                   kH6,
-                  "9-10",
-                  "0-6",
-                  true,
-                  95,
-                  "45",
-                  "25",
-                  "0",
+                  {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "45", .waveBottom = "25", .waveBase = "0"},
                   {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
                    "9.65", "", "", "", "", ""}},
         // One value: no SD, no margin of the mean; nobody in the boxes.
         ScaleCase{"one value",
                   {"3"},
-                  "4-5",
-                  "1-2",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "4-5", .bottom = "1-2"},
                   {"1", "0.00", "0.00", "79.35", "0.00", "0.00", "0.00", "3.000", "", "", "", "", "", "", "", "", ""}},
         // Everyone in both nets' boxes alike: SE 0, no comparison.
         ScaleCase{"no spread",
                   {"5", "5"},
-                  "5",
-                  "1",
-                  false,
-                  95,
-                  "100",
-                  "0",
-                  "10",
+                  {.top = "5", .bottom = "1", .waveTop = "100", .waveBottom = "0", .waveBase = "10"},
                   {"2", "100.00", "34.24", "100.00", "0.00", "100.00", "0.00", "5.000", "0.000", "0.000", "", "", "",
                    "", "", "", ""}},
         ScaleCase{"empty list",
                   {"* x"},
-                  "4-5",
-                  "1-2",
-                  false,
-                  95,
-                  "",
-                  "",
-                  "",
+                  {.top = "4-5", .bottom = "1-2"},
                   {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return TestName(info.param.name); });
 
 // The blocks' sums after random edits equal those of an index built anew.
 TEST(BlockSums, FollowEditsExactly)
