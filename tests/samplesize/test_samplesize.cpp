@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{90, "5", "", "50", "271"}, Case{99, "5", "", "50", "664"}, Case{99, "5", "1000", "50", "400"},
                     Case{95, "5", "1", "50", "2"},
                     // Missing or zero margin of error, zero or unreadable population.
-                    Case{95, "", "", "50", ""}, Case{95, "  ", "1000", "50", ""}, Case{95, "0", "", "50", ""},
+                    Case{95, "", "", "50", ""}, Case{95, "", "1000", "50", ""}, Case{95, "  ", "1000", "50", ""},
+                    Case{95, "0", "", "50", ""}, Case{95, "0", "1000", "50", ""}, Case{95, "abc", "", "50", ""},
                     Case{95, "abc", "1000", "50", ""}, Case{95, "5", "0", "50", ""}, Case{95, "5", "abc", "50", ""},
                     Case{95, "5", "", "", ""}, Case{95, "5", "", " \t", ""}, Case{95, "5", "", "0", "1"},
                     Case{95, "5", "", "100", "1"}, Case{95, "5", "", "-0", "1"},
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{95, "5", "0.5", "50", ""},
                     // The sign of the margin does not matter; texts are read by their prefix.
                     Case{95, "-5", "", "50", "385"}, Case{95, " 5abc", "1000xyz", "50%", "278"},
-                    Case{95, "5", "   ", "50", "385"}, Case{95, ".5e1", "1e3", "5e1", "278"},
+                    Case{95, "5x", "1000 people", "50", "278"}, Case{95, "5", "   ", "50", "385"},
+                    Case{95, ".5e1", "1e3", "5e1", "278"},
                     // An infinite population is no correction at all.
                     Case{95, "5", "1e999", "50", "385"},
                     // Beyond the 32-bit range the whole number is printed in full.
@@ -116,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ResultingConfidenceInterval,
                                          Case{95, "100", "500", "30", "8.04"}, Case{95, "400", "", "0", "0.00"},
                                          Case{95, "400", "", "100", "0.00"}, Case{95, "400", "", "-0", "0.00"},
                                          // Sample not above 0, population not above 1, sample above population.
-                                         Case{95, "0", "", "50", ""}, Case{95, "-5", "1000", "50", ""},
-                                         Case{95, "abc", "", "50", ""}, Case{95, "", "", "50", ""},
-                                         Case{95, "400", "1", "50", ""}, Case{95, "400", "abc", "50", ""},
-                                         Case{95, "400", "399", "50", ""}, Case{95, "400", "", "", ""},
-                                         Case{95, " 400 ", "1000abc", "50x", "3.80"}));
+                                         Case{95, "0", "", "50", ""}, Case{95, "0", "1000", "50", ""},
+                                         Case{95, "-5", "", "50", ""}, Case{95, "-5", "1000", "50", ""},
+                                         Case{95, "abc", "", "50", ""}, Case{95, "abc", "1000", "50", ""},
+                                         Case{95, "", "", "50", ""}, Case{95, "400", "1", "50", ""},
+                                         Case{95, "400", "abc", "50", ""}, Case{95, "400", "399", "50", ""},
+                                         Case{95, "400", "", "", ""}, Case{95, " 400 ", "1000abc", "50x", "3.80"}));
 
 struct FaultCase {
     const char* name;
@@ -167,15 +170,16 @@ class SampleSizeMathErrors : public SampleSizeFixture, public testing::Test {};
 // invalid operation.
 TEST_F(SampleSizeMathErrors, PercentageOutsideRangeReportsSqrtDomainAndShowsNan)
 {
-    for (const char* percentage : {"-50", "150", "101", "1e999"}) {
-        SCOPED_TRACE(percentage);
-        ExpectCallerFlagsKept([&] {
-            const auto result = ComputeResultingConfidenceInterval("400", "1000", percentage, Z(95));
-            EXPECT_EQ(result.text, "+NAN");
-            EXPECT_EQ(result.faults.mathErrors, std::vector<std::string>{"sqrt: DOMAIN error"});
-            EXPECT_EQ(result.faults.fault, "");
-        });
-    }
+    for (const char* population : {"1000", ""})
+        for (const char* percentage : {"-50", "150", "101", "1e999"}) {
+            SCOPED_TRACE(std::string("N=") + population + " P=" + percentage);
+            ExpectCallerFlagsKept([&] {
+                const auto result = ComputeResultingConfidenceInterval("400", population, percentage, Z(95));
+                EXPECT_EQ(result.text, "+NAN");
+                EXPECT_EQ(result.faults.mathErrors, std::vector<std::string>{"sqrt: DOMAIN error"});
+                EXPECT_EQ(result.faults.fault, "");
+            });
+        }
 }
 
 }  // namespace
