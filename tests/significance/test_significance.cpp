@@ -101,119 +101,131 @@ TEST_P(Page, ShowsAllResultsOrNone)
     EXPECT_EQ(outcome.message, c.message);
 }
 
+// A page's table: per row its name, what is typed, what is shown and the
+// message.
+struct Row {
+    const char* name;
+    Texts inputs;
+    Texts shown;  // empty: every output stays empty
+    std::string message = {};
+};
+
+std::vector<PageCase> OnPage(Compute compute, const std::vector<Row>& rows)
+{
+    std::vector<PageCase> cases;
+    for (const Row& row : rows)
+        cases.push_back({row.name, compute, row.inputs, row.shown, row.message});
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<PageCase>& info)
+{
+    return info.param.name;
+}
+
 using namespace significance;
 
 INSTANTIATE_TEST_SUITE_P(
-    Percentages, Page,
-    testing::Values(
-        PageCase{"F1", ComputeTwoCategoriesTest, {"40", "30", "200"}, {"1.703", "0.089", "0.911", "0.044", "0.956"}},
-        PageCase{"F1_sumAbove100",
-                 ComputeTwoCategoriesTest,
-                 {"70", "60", "100"},
-                 {"0.880", "0.379", "0.621", "0.189", "0.811"}},
-        PageCase{"F1_blanksAroundAndCrLf",
-                 ComputeTwoCategoriesTest,
-                 {" 40 ", "30\r\n", "+200."},
-                 {"1.703", "0.089", "0.911", "0.044", "0.956"}},
-        PageCase{"F1_100and0", ComputeTwoCategoriesTest, {"100", "0", "50"}, {}},
-        PageCase{"F1_0and0", ComputeTwoCategoriesTest, {"0", "0", "50"}, {}},
-        PageCase{"F1_exactly100_noMessage",
-                 ComputeTwoCategoriesTest,
-                 {"100", "100", "50"},
-                 {"0.000", "1.000", "0.000", "0.500", "0.500"}},
-        PageCase{"F1_percent1Above100", ComputeTwoCategoriesTest, {"150", "30", "0"}, {}, kP1},
-        PageCase{"F1_percent1Above100_sizeMissing", ComputeTwoCategoriesTest, {"150", "30", ""}, {}},
-        PageCase{"F1_percent2Above100", ComputeTwoCategoriesTest, {"30", "100.5", "10"}, {}, kP2},
-        PageCase{"F1_bothAbove100", ComputeTwoCategoriesTest, {"101", "102", "10"}, {}, kP1},
-        PageCase{"F1_negativePercent", ComputeTwoCategoriesTest, {"-5", "30", "10"}, {}},
-        PageCase{"F1_zeroSize", ComputeTwoCategoriesTest, {"40", "30", "0"}, {}},
-        PageCase{"F1_notNumeric", ComputeTwoCategoriesTest, {"40", "3O", "200"}, {}},
-        PageCase{"F1_twoPoints", ComputeTwoCategoriesTest, {"40", "30", "2.0.0"}, {}},
-        PageCase{"F1_onlyBlanks", ComputeTwoCategoriesTest, {"40", "   ", "200"}, {}},
-        PageCase{"F2",
-                 ComputeTwoIndependentPercentagesTest,
-                 {"50", "40", "100", "100"},
-                 {"1.429", "0.153", "0.847", "0.077", "0.923"}},
-        PageCase{"F2_negativeUsedAsTyped",
-                 ComputeTwoIndependentPercentagesTest,
-                 {"-5", "50", "100", "100"},
-                 {"-12.376", "0.000", "1.000", "0.000", "1.000"}},
-        PageCase{"F2_0and100", ComputeTwoIndependentPercentagesTest, {"0", "100", "100", "100"}, {}},
-        PageCase{"F2_100and100", ComputeTwoIndependentPercentagesTest, {"100", "100", "100", "100"}, {}},
-        PageCase{"F2_percent1Above100", ComputeTwoIndependentPercentagesTest, {"200", "50", "100", "100"}, {}, kP1},
-        PageCase{
-            "F2_percent2Above100_sizeZero", ComputeTwoIndependentPercentagesTest, {"50", "200", "0", "100"}, {}, kP2},
-        PageCase{"F2_secondSizeZero", ComputeTwoIndependentPercentagesTest, {"50", "40", "100", "0"}, {}},
-        PageCase{"F3", ComputeProportionVsTheoreticalTest, {"55", "50", "400"}, kTwo},
-        PageCase{"F3_below", ComputeProportionVsTheoreticalTest, {"45", "50", "400"}, kMinusTwo},
-        PageCase{"F3_observedAbove100_noMessage",
-                 ComputeProportionVsTheoreticalTest,
-                 {"120", "50", "100"},
-                 {"14.000", "0.000", "1.000", "0.000", "1.000"}},
-        PageCase{"F3_theoretical0", ComputeProportionVsTheoreticalTest, {"55", "0", "100"}, {}},
-        PageCase{"F3_theoretical100", ComputeProportionVsTheoreticalTest, {"55", "100", "100"}, {}},
-        PageCase{"F3_theoretical120", ComputeProportionVsTheoreticalTest, {"55", "120", "100"}, {}},
-        PageCase{"F3_negativeObserved", ComputeProportionVsTheoreticalTest, {"-1", "50", "100"}, {}},
-        PageCase{"F4",
-                 ComputeTwoMatchedPercentagesTest,
-                 {"30", "10", "20", "40"},
-                 {"50.0%", "40.0%", "100", "0.408", "1.857", "0.063", "0.937", "0.032", "0.968"}},
-        PageCase{"F4_second",
-                 ComputeTwoMatchedPercentagesTest,
-                 {"40", "5", "15", "40"},
-                 {"55.0%", "45.0%", "100", "0.616", "2.294", "0.022", "0.978", "0.011", "0.989"}},
-        PageCase{"F4_even",
-                 ComputeTwoMatchedPercentagesTest,
-                 {"25", "25", "25", "25"},
-                 {"50.0%", "50.0%", "100", "0.000", "0.000", "1.000", "0.000", "0.500", "0.500"}},
-        PageCase{"F4_fractionalCounts",
-                 ComputeTwoMatchedPercentagesTest,
-                 {"10.4", "10", "10", "10"},
-                 {"50.5%", "50.5%", "40", "0.010", "0.000", "1.000", "0.000", "0.500", "0.500"}},
-        PageCase{"F4_zeroCell", ComputeTwoMatchedPercentagesTest, {"30", "10", "0", "40"}, {}},
-        PageCase{"F4_negativeCell", ComputeTwoMatchedPercentagesTest, {"30", "-10", "20", "40"}, {}},
-        PageCase{"F4_cellMissing", ComputeTwoMatchedPercentagesTest, {"30", "10", "20", ""}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TwoCategories, Page,
+    testing::ValuesIn(
+        OnPage(ComputeTwoCategoriesTest,
+               {{"F1", {"40", "30", "200"}, {"1.703", "0.089", "0.911", "0.044", "0.956"}},
+                {"F1_sumAbove100", {"70", "60", "100"}, {"0.880", "0.379", "0.621", "0.189", "0.811"}},
+                {"F1_blanksAroundAndCrLf", {" 40 ", "30\r\n", "+200."}, {"1.703", "0.089", "0.911", "0.044", "0.956"}},
+                {"F1_100and0", {"100", "0", "50"}, {}},
+                {"F1_0and0", {"0", "0", "50"}, {}},
+                {"F1_exactly100_noMessage", {"100", "100", "50"}, {"0.000", "1.000", "0.000", "0.500", "0.500"}},
+                {"F1_percent1Above100", {"150", "30", "0"}, {}, kP1},
+                {"F1_percent1Above100_sizeMissing", {"150", "30", ""}, {}},
+                {"F1_percent2Above100", {"30", "100.5", "10"}, {}, kP2},
+                {"F1_bothAbove100", {"101", "102", "10"}, {}, kP1},
+                {"F1_negativePercent", {"-5", "30", "10"}, {}},
+                {"F1_zeroSize", {"40", "30", "0"}, {}},
+                {"F1_notNumeric", {"40", "3O", "200"}, {}},
+                {"F1_twoPoints", {"40", "30", "2.0.0"}, {}},
+                {"F1_onlyBlanks", {"40", "   ", "200"}, {}}})),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Averages, Page,
-    testing::Values(
-        PageCase{"F5",
-                 ComputeTwoIndependentAveragesTest,
-                 {"10", "2", "50", "9", "2", "50"},
-                 {"2.500", "0.012", "0.988", "0.006", "0.994"}},
-        PageCase{"F5_swapped",
-                 ComputeTwoIndependentAveragesTest,
-                 {"9", "2", "50", "10", "2", "50"},
-                 {"-2.500", "0.012", "0.988", "0.006", "0.994"}},
-        PageCase{"F5_negativeDeviation",
-                 ComputeTwoIndependentAveragesTest,
-                 {"10", "-2", "50", "9", "2", "50"},
-                 {"2.500", "0.012", "0.988", "0.006", "0.994"}},
-        PageCase{"F5_bothDeviations0", ComputeTwoIndependentAveragesTest, {"10", "0", "50", "9", "0", "50"}, {}},
-        PageCase{"F5_secondSizeNegative", ComputeTwoIndependentAveragesTest, {"10", "2", "50", "9", "2", "-50"}, {}},
-        PageCase{"F6", ComputeAverageVsTheoreticalTest, {"105", "100", "15", "36"}, kTwo},
-        PageCase{"F6_below", ComputeAverageVsTheoreticalTest, {"95", "100", "15", "36"}, kMinusTwo},
-        PageCase{"F6_negativeDeviation", ComputeAverageVsTheoreticalTest, {"105", "100", "-15", "36"}, kMinusTwo},
-        PageCase{"F6_deviation0", ComputeAverageVsTheoreticalTest, {"105", "100", "0", "36"}, {}},
-        PageCase{"F6_size0", ComputeAverageVsTheoreticalTest, {"105", "100", "15", "0"}, {}},
-        PageCase{"F6_halfSize",
-                 ComputeAverageVsTheoreticalTest,
-                 {"105", "100", "15", "0.5"},
-                 {"0.236", "0.814", "0.186", "0.407", "0.593"}},
-        PageCase{"F7_r05", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "0.5", "16"}, kTwo},
-        PageCase{"F7_r0",
-                 ComputeTwoMatchedAveragesTest,
-                 {"10", "2", "9", "2", "0", "16"},
-                 {"1.414", "0.157", "0.843", "0.079", "0.921"}},
-        PageCase{"F7_rMinus05",
-                 ComputeTwoMatchedAveragesTest,
-                 {"10", "2", "9", "2", "-0.5", "16"},
-                 {"1.155", "0.248", "0.752", "0.124", "0.876"}},
-        PageCase{"F7_r1", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "1", "16"}, {}},
-        PageCase{"F7_r15", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "1.5", "16"}, {}},
-        PageCase{"F7_size0", ComputeTwoMatchedAveragesTest, {"10", "2", "9", "2", "0.5", "0"}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TwoIndependentPercentages, Page,
+    testing::ValuesIn(
+        OnPage(ComputeTwoIndependentPercentagesTest,
+               {{"F2", {"50", "40", "100", "100"}, {"1.429", "0.153", "0.847", "0.077", "0.923"}},
+                {"F2_negativeUsedAsTyped", {"-5", "50", "100", "100"}, {"-12.376", "0.000", "1.000", "0.000", "1.000"}},
+                {"F2_0and100", {"0", "100", "100", "100"}, {}},
+                {"F2_100and100", {"100", "100", "100", "100"}, {}},
+                {"F2_percent1Above100", {"200", "50", "100", "100"}, {}, kP1},
+                {"F2_percent2Above100_sizeZero", {"50", "200", "0", "100"}, {}, kP2},
+                {"F2_secondSizeZero", {"50", "40", "100", "0"}, {}}})),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(ProportionVsTheoretical, Page,
+                         testing::ValuesIn(OnPage(ComputeProportionVsTheoreticalTest,
+                                                  {{"F3", {"55", "50", "400"}, kTwo},
+                                                   {"F3_below", {"45", "50", "400"}, kMinusTwo},
+                                                   {"F3_observedAbove100_noMessage",
+                                                    {"120", "50", "100"},
+                                                    {"14.000", "0.000", "1.000", "0.000", "1.000"}},
+                                                   {"F3_theoretical0", {"55", "0", "100"}, {}},
+                                                   {"F3_theoretical100", {"55", "100", "100"}, {}},
+                                                   {"F3_theoretical120", {"55", "120", "100"}, {}},
+                                                   {"F3_negativeObserved", {"-1", "50", "100"}, {}}})),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoMatchedPercentages, Page,
+    testing::ValuesIn(OnPage(ComputeTwoMatchedPercentagesTest,
+                             {{"F4",
+                               {"30", "10", "20", "40"},
+                               {"50.0%", "40.0%", "100", "0.408", "1.857", "0.063", "0.937", "0.032", "0.968"}},
+                              {"F4_second",
+                               {"40", "5", "15", "40"},
+                               {"55.0%", "45.0%", "100", "0.616", "2.294", "0.022", "0.978", "0.011", "0.989"}},
+                              {"F4_even",
+                               {"25", "25", "25", "25"},
+                               {"50.0%", "50.0%", "100", "0.000", "0.000", "1.000", "0.000", "0.500", "0.500"}},
+                              {"F4_fractionalCounts",
+                               {"10.4", "10", "10", "10"},
+                               {"50.5%", "50.5%", "40", "0.010", "0.000", "1.000", "0.000", "0.500", "0.500"}},
+                              {"F4_zeroCell", {"30", "10", "0", "40"}, {}},
+                              {"F4_negativeCell", {"30", "-10", "20", "40"}, {}},
+                              {"F4_cellMissing", {"30", "10", "20", ""}, {}}})),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoIndependentAverages, Page,
+    testing::ValuesIn(OnPage(
+        ComputeTwoIndependentAveragesTest,
+        {{"F5", {"10", "2", "50", "9", "2", "50"}, {"2.500", "0.012", "0.988", "0.006", "0.994"}},
+         {"F5_swapped", {"9", "2", "50", "10", "2", "50"}, {"-2.500", "0.012", "0.988", "0.006", "0.994"}},
+         {"F5_negativeDeviation", {"10", "-2", "50", "9", "2", "50"}, {"2.500", "0.012", "0.988", "0.006", "0.994"}},
+         {"F5_bothDeviations0", {"10", "0", "50", "9", "0", "50"}, {}},
+         {"F5_secondSizeNegative", {"10", "2", "50", "9", "2", "-50"}, {}}})),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(AverageVsTheoretical, Page,
+                         testing::ValuesIn(OnPage(ComputeAverageVsTheoreticalTest,
+                                                  {{"F6", {"105", "100", "15", "36"}, kTwo},
+                                                   {"F6_below", {"95", "100", "15", "36"}, kMinusTwo},
+                                                   {"F6_negativeDeviation", {"105", "100", "-15", "36"}, kMinusTwo},
+                                                   {"F6_deviation0", {"105", "100", "0", "36"}, {}},
+                                                   {"F6_size0", {"105", "100", "15", "0"}, {}},
+                                                   {"F6_halfSize",
+                                                    {"105", "100", "15", "0.5"},
+                                                    {"0.236", "0.814", "0.186", "0.407", "0.593"}}})),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoMatchedAverages, Page,
+    testing::ValuesIn(
+        OnPage(ComputeTwoMatchedAveragesTest,
+               {{"F7_r05", {"10", "2", "9", "2", "0.5", "16"}, kTwo},
+                {"F7_r0", {"10", "2", "9", "2", "0", "16"}, {"1.414", "0.157", "0.843", "0.079", "0.921"}},
+                {"F7_rMinus05", {"10", "2", "9", "2", "-0.5", "16"}, {"1.155", "0.248", "0.752", "0.124", "0.876"}},
+                {"F7_r1", {"10", "2", "9", "2", "1", "16"}, {}},
+                {"F7_r15", {"10", "2", "9", "2", "1.5", "16"}, {}},
+                {"F7_size0", {"10", "2", "9", "2", "0.5", "0"}, {}}})),
+    CaseName);
 
 // Hundreds of digits read as an infinite value; whatever that does to the
 // arithmetic, a page shows all of its results or none, and never a
