@@ -1,5 +1,6 @@
 #include "significance/Significance.h"
 
+#include "numeric/FloatingPoint.h"
 #include "numeric/Numeric.h"
 
 #include <cmath>
@@ -87,6 +88,9 @@ TestOutcome RunTest(std::span<const std::string> inputs, std::size_t inputCount,
 {
     if (inputs.size() != inputCount)
         throw std::invalid_argument("significance test given the wrong number of inputs");
+    // The verdict comes from the values, not the flags; the scope only keeps
+    // what this arithmetic raises from reaching the caller.
+    const numeric::FloatingPointScope scope;
     std::vector<double> values;
     values.reserve(inputCount);
     for (const std::string& text : inputs) {

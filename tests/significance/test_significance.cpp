@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -246,6 +247,18 @@ TEST(Page, InputsBeyondTheRangeOfADoubleShowNothing)
     // A large but representable z still shows the limits.
     EXPECT_EQ(ComputeAverageVsTheoreticalTest(Texts{"1000000", "0", "1", "1"}).texts,
               (Texts{"1000000.000", "0.000", "1.000", "0.000", "1.000"}));
+}
+
+// What the arithmetic raises (the overflows above) stays inside the test:
+// the caller's flags come back as they were.
+TEST(Page, CallersFlagsAreKept)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT);
+    EXPECT_TRUE(ComputeAverageVsTheoreticalTest(Texts{"5", "0", "0." + std::string(79, '0') + "1", "1"}).texts.empty());
+    EXPECT_TRUE(ComputeTwoCategoriesTest(Texts{"40", "30", std::string(400, '9')}).texts.empty());
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(Page, WrongNumberOfInputsIsAProgrammingError)
