@@ -362,93 +362,27 @@ private slots:
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
 
+    // Wiring: each field and a level reach the planner, and an unusable input
+    // leaves the result empty without a box (the rules: the core tables).
     void sampleSizeNeeded_data()
     {
         AddCaseColumns();
-        QTest::newRow("95% 5") << 95 << "5"
-                               << ""
-                               << "50"
-                               << "385";
-        QTest::newRow("95% 5 N=1000") << 95 << "5"
-                                      << "1000"
-                                      << "50"
-                                      << "278";
-        QTest::newRow("95% 5 N=100") << 95 << "5"
-                                     << "100"
-                                     << "50"
-                                     << "80";
-        QTest::newRow("95% 3") << 95 << "3"
-                               << ""
-                               << "50"
-                               << "1066";
-        QTest::newRow("80% 5") << 80 << "5"
-                               << ""
-                               << "50"
-                               << "165";
-        QTest::newRow("90% 5") << 90 << "5"
-                               << ""
-                               << "50"
-                               << "271";
-        QTest::newRow("99% 5") << 99 << "5"
-                               << ""
-                               << "50"
-                               << "664";
         QTest::newRow("99% 5 N=1000") << 99 << "5"
                                       << "1000"
                                       << "50"
                                       << "400";
-        QTest::newRow("95% 5 N=1") << 95 << "5"
-                                   << "1"
-                                   << "50"
-                                   << "2";
-        QTest::newRow("margin empty") << 95 << ""
-                                      << "1000"
-                                      << "50"
-                                      << "";
-        QTest::newRow("margin 0") << 95 << "0"
-                                  << "1000"
-                                  << "50"
-                                  << "";
-        QTest::newRow("margin abc") << 95 << "abc"
-                                    << ""
-                                    << "50"
-                                    << "";
-        QTest::newRow("population 0") << 95 << "5"
-                                      << "0"
-                                      << "50"
-                                      << "";
-        QTest::newRow("population abc") << 95 << "5"
-                                        << "abc"
-                                        << "50"
-                                        << "";
-        QTest::newRow("percentage empty") << 95 << "5"
-                                          << ""
-                                          << ""
-                                          << "";
         QTest::newRow("percentage 0") << 95 << "5"
                                       << ""
                                       << "0"
                                       << "1";
-        QTest::newRow("percentage 100") << 95 << "5"
-                                        << ""
-                                        << "100"
-                                        << "1";
-        QTest::newRow("percentage -50: no size") << 95 << "5"
-                                                 << ""
-                                                 << "-50"
-                                                 << "";
+        QTest::newRow("margin abc") << 95 << "abc"
+                                    << ""
+                                    << "50"
+                                    << "";
         QTest::newRow("percentage 1e156: no size, no box") << 95 << "5"
                                                            << ""
                                                            << "1e156"
                                                            << "";
-        QTest::newRow("population -5: no size") << 95 << "5"
-                                                << "-5"
-                                                << "50"
-                                                << "";
-        QTest::newRow("margin -5") << 95 << "-5"
-                                   << ""
-                                   << "50"
-                                   << "385";
         QTest::newRow("prefix 12abc") << 95 << "5x"
                                       << "1000 people"
                                       << "50"
@@ -456,81 +390,14 @@ private slots:
     }
     void sampleSizeNeeded() { CheckCase(kPage1); }
 
+    // Wiring, as on page 1.
     void resultingConfidenceInterval_data()
     {
         AddCaseColumns();
-        QTest::newRow("95% 400") << 95 << "400"
-                                 << ""
-                                 << "50"
-                                 << "4.90";
         QTest::newRow("95% 400 N=1000") << 95 << "400"
                                         << "1000"
                                         << "50"
                                         << "3.80";
-        QTest::newRow("95% 1000") << 95 << "1000"
-                                  << ""
-                                  << "50"
-                                  << "3.10";
-        QTest::newRow("80% 400") << 80 << "400"
-                                 << ""
-                                 << "50"
-                                 << "3.20";
-        QTest::newRow("90% 400") << 90 << "400"
-                                 << ""
-                                 << "50"
-                                 << "4.11";
-        QTest::newRow("99% 400") << 99 << "400"
-                                 << ""
-                                 << "50"
-                                 << "6.44";
-        QTest::newRow("95% 999999") << 95 << "999999"
-                                    << ""
-                                    << "50"
-                                    << "0.00";
-        QTest::newRow("95% 1000000") << 95 << "1000000"
-                                     << ""
-                                     << "50"
-                                     << "";
-        QTest::newRow("95% 1 N=2") << 95 << "1"
-                                   << "2"
-                                   << "50"
-                                   << "98.00";
-        QTest::newRow("sample 0") << 95 << "0"
-                                  << "1000"
-                                  << "50"
-                                  << "";
-        QTest::newRow("sample -5") << 95 << "-5"
-                                   << ""
-                                   << "50"
-                                   << "";
-        QTest::newRow("sample abc") << 95 << "abc"
-                                    << "1000"
-                                    << "50"
-                                    << "";
-        QTest::newRow("population 1") << 95 << "400"
-                                      << "1"
-                                      << "50"
-                                      << "";
-        QTest::newRow("sample above population") << 95 << "400"
-                                                 << "399"
-                                                 << "50"
-                                                 << "";
-        QTest::newRow("sample empty") << 95 << ""
-                                      << ""
-                                      << "50"
-                                      << "";
-        QTest::newRow("percentage empty") << 95 << "400"
-                                          << ""
-                                          << ""
-                                          << "";
-        QTest::newRow("percentage 0") << 95 << "400"
-                                      << ""
-                                      << "0"
-                                      << "0.00";
-        QTest::newRow("percentage 100") << 95 << "400"
-                                        << ""
-                                        << "100"
-                                        << "0.00";
         QTest::newRow("percentage 30") << 95 << "100"
                                        << "500"
                                        << "30"
@@ -539,6 +406,10 @@ private slots:
                                << ""
                                << "50"
                                << "128.79";
+        QTest::newRow("sample above population") << 95 << "400"
+                                                 << "399"
+                                                 << "50"
+                                                 << "";
     }
     void resultingConfidenceInterval() { CheckCase(kPage2); }
 
