@@ -1,0 +1,108 @@
+// The data list widget's storage: line starts and UTF-16 positions after
+// any replacement agree with the text cut afresh.
+#include "stats/TextBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines{""};
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+void ExpectConsistent(const stats::TextBuffer& buffer, const std::string& text)
+{
+    ASSERT_EQ(buffer.Text(), text);
+    const std::vector<std::string> lines = LinesOf(text);
+    ASSERT_EQ(buffer.Lines(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(buffer.Line(i), lines[i]) << i;
+        EXPECT_EQ(buffer.LineOf(buffer.LineStart(i)), i);
+        EXPECT_EQ(buffer.LineOf(buffer.LineEnd(i)), i);
+    }
+}
+
+struct Replacement {
+    const char* before;
+    std::size_t from, to;
+    const char* bytes;
+    std::size_t first, removed, added;
+};
+
+class TextBufferReplace : public testing::TestWithParam<Replacement> {};
+
+TEST_P(TextBufferReplace, ReportsTheLinesItChanged)
+{
+    const Replacement& r = GetParam();
+    stats::TextBuffer buffer;
+    buffer.Replace(0, 0, r.before);
+    const stats::TextBuffer::Change change = buffer.Replace(r.from, r.to, r.bytes);
+    std::string text = r.before;
+    text.replace(r.from, r.to - r.from, r.bytes);
+    ExpectConsistent(buffer, text);
+    EXPECT_EQ(change.first, r.first);
+    EXPECT_EQ(change.removed, r.removed);
+    EXPECT_EQ(change.added, r.added);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextBufferReplace,
+                         testing::Values(Replacement{"", 0, 0, "1\n2\n", 0, 1, 3},  // paste into the empty list
+                                         Replacement{"1\n2\n3", 2, 3, "22", 1, 1, 1},  // a line edited
+                                         Replacement{"1\n2\n3", 1, 2, "", 0, 2, 1},  // two lines joined
+                                         Replacement{"1\n2\n3", 3, 3, "\n", 1, 1, 2},  // a line split
+                                         Replacement{"1\n2\n3", 0, 5, "9", 0, 3, 1},  // all replaced
+                                         Replacement{"1\n2\n", 4, 4, "7", 2, 1, 1}));  // after the final break
+
+TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
+{
+    std::mt19937 rng(3);
+    stats::TextBuffer buffer;
+    std::string text;
+    const char* pieces[] = {"", "\n", "5", "12\n", "\n\n", "x\ny\nz", "\xC3\xA4"};
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t a = rng() % (text.size() + 1), b = a + rng() % (text.size() - a + 1);
+        const std::string piece = pieces[rng() % 7];
+        buffer.Replace(a, b, piece);
+        text.replace(a, b - a, piece);
+        ExpectConsistent(buffer, text);
+    }
+}
+
+TEST(TextBuffer, PositionsCountUtf16Units)
+{
+    stats::TextBuffer buffer;
+    // a, ä (2 bytes), € (3), a lone surrogate kept as 3 bytes, 😀 (4 bytes, 2 units), b
+    buffer.Replace(0, 0,
+                   "a\xC3\xA4\xE2\x82\xAC\xED\xA0\x80\xF0\x9F\x98\x80"
+                   "b");
+    EXPECT_EQ(stats::Utf16Length(buffer.Text()), 7u);
+    EXPECT_EQ(buffer.Positions(), 7u);
+    const std::size_t offsets[] = {0, 1, 3, 6, 9, 13, 14};
+    const std::size_t positions[] = {0, 1, 2, 3, 4, 6, 7};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(buffer.PositionOf(offsets[i]), positions[i]);
+        EXPECT_EQ(buffer.OffsetOf(positions[i]), offsets[i]);
+        if (i + 1 < 7) {
+            EXPECT_EQ(buffer.NextChar(offsets[i]), offsets[i + 1]);
+        }
+        if (i > 0) {
+            EXPECT_EQ(buffer.PreviousChar(offsets[i]), offsets[i - 1]);
+        }
+    }
+    // Inside the surrogate pair: its start.
+    EXPECT_EQ(buffer.OffsetOf(5), 9u);
+}
+
+}  // namespace
