@@ -4,10 +4,11 @@
 // runs it on a virtual X server for the README).
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -54,7 +55,7 @@ private slots:
             QApplication::setPalette(dark ? harness::DarkPalette() : light);
             auto w = harness::OpenWindow();
             QWidget* window = w.get();
-            harness::Paste(FIND(QPlainTextEdit, window, "Memo1"),
+            harness::Paste(FIND(DataListEdit, window, "Memo1"),
                            "7\n8\n6\n9\n7\n10\n5\n8\n7\n8\n6\n7\n9\n8\n7\nn/a\n8\n");
             for (auto [name, text] : {std::pair{"EditP1F2", "52"},
                                       {"EditP2F2", "45"},

@@ -4,12 +4,13 @@
 // planner unchanged while the new fields are empty.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -158,7 +159,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, shown);
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* memo = FIND(DataListEdit, w.get(), "Memo1");
         if (paste)
             harness::Paste(memo, list);
         else
@@ -171,7 +172,7 @@ private slots:
     void weightsFollowTheList()
     {
         auto w = OpenWindow();
-        auto* memo = FIND(QPlainTextEdit, w.get(), "Memo1");
+        auto* memo = FIND(DataListEdit, w.get(), "Memo1");
         harness::Type(memo, QStringLiteral("1\n1\n1\n1\n2\n2\n3\n0.5"));
         QCOMPARE(Text(w.get(), "EditDeffWt"), QStringLiteral("1.285"));
         QTest::keyClick(memo, Qt::Key_Backspace);  // 0.5 becomes 0.
@@ -214,7 +215,7 @@ private slots:
         auto w = OpenWindow();
         if (nps)
             harness::Click(FIND(QCheckBox, w.get(), "ChkNPSSc"));
-        harness::Paste(FIND(QPlainTextEdit, w.get(), "Memo1"), list);
+        harness::Paste(FIND(DataListEdit, w.get(), "Memo1"), list);
         for (const QString& pair : typed.split(QLatin1Char(';')))
             Enter(w->findChild<QLineEdit*>(pair.section(QLatin1Char('='), 0, 0)), pair.section(QLatin1Char('='), 1));
         ExpectShown(w.get(), shown);
@@ -235,7 +236,7 @@ private slots:
         harness::Type(top, QStringLiteral("7"));
         QCOMPARE(top->text(), QStringLiteral("9-10"));
         // A value beyond 0-10 empties everything, with the note.
-        harness::Type(FIND(QPlainTextEdit, w.get(), "Memo1"), QStringLiteral("9\n11"));
+        harness::Type(FIND(DataListEdit, w.get(), "Memo1"), QStringLiteral("9\n11"));
         QCOMPARE(Text(w.get(), "EditNSc"), QString());
         QCOMPARE(Text(w.get(), "LblNoteSc"), QStringLiteral("NPS needs whole values from 0 to 10."));
         harness::Click(nps);
@@ -249,7 +250,7 @@ private slots:
     void scaleLevelWidensTheMargins()
     {
         auto w = OpenWindow();
-        harness::Paste(FIND(QPlainTextEdit, w.get(), "Memo1"), kH1);
+        harness::Paste(FIND(DataListEdit, w.get(), "Memo1"), kH1);
         harness::Type(FIND(QLineEdit, w.get(), "EditTopSc"), QStringLiteral("4-5"));
         harness::Type(FIND(QLineEdit, w.get(), "EditBottomSc"), QStringLiteral("1-2"));
         QCOMPARE(Text(w.get(), "EditNetMoeSc"), QStringLiteral("16.28"));
