@@ -244,15 +244,6 @@ QString DataListEdit::toPlainText() const
     return ListText(buffer_.Text());
 }
 
-void DataListEdit::setPlainText(const QString& text)
-{
-    steps_.clear();
-    done_ = 0;
-    Edit(0, buffer_.Size(), Plain(text), Record::None);
-    anchor_ = pos_ = 0;
-    EndEdit();
-}
-
 std::string_view DataListEdit::LinesText(std::size_t first, std::size_t last) const
 {
     if (last <= first)
@@ -276,8 +267,9 @@ std::string DataListEdit::Plain(QString text)
     return ListBytes(text);
 }
 
-void DataListEdit::Apply(std::size_t from, std::size_t to, std::string_view bytes)
+void DataListEdit::Apply(const std::vector<Piece>& pieces)
 {
+    const std::size_t from = pieces.front().from, to = pieces.back().to;
     const bool tell = QAccessible::isActive();
     int at = 0;
     QString removed;
@@ -285,61 +277,98 @@ void DataListEdit::Apply(std::size_t from, std::size_t to, std::string_view byte
         at = static_cast<int>(buffer_.PositionOf(from));
         removed = ListText(buffer_.Text().substr(from, to - from));
     }
-    const stats::TextBuffer::Change change = buffer_.Replace(from, to, bytes);
-    // Offsets before the span stay, those after move with it, those inside
-    // go to the end of what came (as a text cursor's do).
-    const auto follow = [&](std::size_t& offset) {
-        if (offset >= to)
-            offset = offset + bytes.size() - (to - from);
-        else if (offset >= from)
-            offset = from + bytes.size();
-    };
-    follow(anchor_);
-    follow(pos_);
+    // Offsets before a span stay, those after move with it, those inside
+    // go to the end of what came (as a text cursor's do); from the last
+    // span, so the earlier ones' offsets hold.
+    for (auto p = pieces.rbegin(); p != pieces.rend(); ++p)
+        for (std::size_t* offset : {&anchor_, &pos_}) {
+            if (*offset >= p->to)
+                *offset = *offset + p->bytes.size() - (p->to - p->from);
+            else if (*offset >= p->from)
+                *offset = p->from + p->bytes.size();
+        }
+    const stats::TextBuffer::Change change = buffer_.ReplaceSpans(pieces);
     preferredX_ = -1;
     changed_ = true;
     UpdateScrollBar();
     viewport()->update();
     if (tell) {
-        QAccessibleTextUpdateEvent event(this, at, removed, ListText(bytes));
+        std::size_t newTo = to;
+        for (const Piece& p : pieces)
+            newTo = newTo + p.bytes.size() - (p.to - p.from);
+        QAccessibleTextUpdateEvent event(this, at, removed, ListText(buffer_.Text().substr(from, newTo - from)));
         QAccessible::updateAccessibility(&event);
     }
     emit linesChanged(static_cast<qsizetype>(change.first), static_cast<qsizetype>(change.removed),
                       static_cast<qsizetype>(change.added));
 }
 
+void DataListEdit::Apply(std::size_t from, std::size_t to, std::string_view bytes)
+{
+    Apply(std::vector<Piece>{{from, to, bytes}});
+}
+
+void DataListEdit::Edit(const std::vector<Piece>& pieces, Record record)
+{
+    const std::size_t from = pieces.front().from, to = pieces.back().to;
+    std::size_t grown = 0, shrunk = 0;
+    for (const Piece& p : pieces) {
+        grown += p.bytes.size();
+        shrunk += p.to - p.from;
+    }
+    const bool atTop = joinable_ && done_ > 0 && done_ == steps_.size();
+    const bool join = atTop && !steps_.back().edits.empty()
+                      && (record == Record::Join
+                          || (record == Record::Typing && pieces.size() == 1 && steps_.back().typing
+                              && steps_.back().typedEnd == from && from == to));
+    if (!join) {
+        steps_.resize(done_);
+        Step step;
+        step.anchorBefore = anchor_;
+        step.posBefore = pos_;
+        steps_.push_back(std::move(step));
+        done_ = steps_.size();
+    }
+    Step& step = steps_.back();
+    const std::string_view text = buffer_.Text();
+    if (join) {
+        // The last span of the step grows to cover this change too, and
+        // keeps what the whole span held before the step: a rewrite of
+        // pasted lines then costs the undo step nothing.
+        Span& last = step.edits.back();
+        const std::size_t lastEnd = last.from + last.length;
+        const std::size_t u0 = std::min(from, last.from), u1 = std::max(to, lastEnd);
+        if (u0 < last.from || u1 > lastEnd) {
+            std::string before(text.substr(u0, last.from - u0));
+            before += last.other;
+            before += text.substr(lastEnd, u1 - lastEnd);
+            last.other = std::move(before);
+        }
+        last.from = u0;
+        last.length = u1 - u0 + grown - shrunk;
+    } else {
+        step.edits.push_back({from, to - from + grown - shrunk, std::string(text.substr(from, to - from))});
+    }
+    step.typing = record == Record::Typing;
+    step.typedEnd = to + grown - shrunk;
+    Apply(pieces);
+    steps_.back().anchorAfter = anchor_;
+    steps_.back().posAfter = pos_;
+    joinable_ = true;
+}
+
 void DataListEdit::Edit(std::size_t from, std::size_t to, std::string_view bytes, Record record)
 {
-    if (record != Record::None) {
-        const bool atTop = joinable_ && done_ > 0 && done_ == steps_.size();
-        const bool join = atTop
-                          && (record == Record::Join
-                              || (record == Record::Typing && steps_.back().typing && steps_.back().typedEnd == from
-                                  && from == to));
-        if (!join) {
-            steps_.resize(done_);
-            Step step;
-            step.anchorBefore = anchor_;
-            step.posBefore = pos_;
-            steps_.push_back(std::move(step));
-            done_ = steps_.size();
-        }
-        Step& step = steps_.back();
-        if (record == Record::Typing && join && !step.edits.empty() && step.edits.back().other.empty()
-            && step.edits.back().from + step.edits.back().length == from) {
-            step.edits.back().length += bytes.size();
-        } else {
-            step.edits.push_back({from, bytes.size(), std::string(buffer_.Text().substr(from, to - from))});
-        }
-        step.typing = record == Record::Typing;
-        step.typedEnd = from + bytes.size();
-    }
-    Apply(from, to, bytes);
-    if (record != Record::None) {
-        steps_.back().anchorAfter = anchor_;
-        steps_.back().posAfter = pos_;
-        joinable_ = true;
-    }
+    Edit(std::vector<Piece>{{from, to, bytes}}, record);
+}
+
+void DataListEdit::ReplaceRuns(const std::vector<Piece>& pieces)
+{
+    if (pieces.empty())
+        return;
+    Edit(pieces, Record::Join);
+    changed_ = false;
+    emit textChanged();
 }
 
 void DataListEdit::ReplaceBytes(std::size_t from, std::size_t to, std::string_view bytes, bool joinPrevious)

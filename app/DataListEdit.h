@@ -15,8 +15,9 @@
 // what it holds after, while it is undone), so a paste into the empty list
 // costs no copy and a sort keeps the list it replaced once. Typed characters
 // next to each other make one step; a paste, a cut, a drop or a sort one
-// each; the program's rewrite (`ReplaceBytes` with `joinPrevious`) joins
-// the step it follows.
+// each; the program's rewrite (`ReplaceRuns`) joins the step it follows, by
+// widening the step's last span, so rewriting pasted lines adds nothing to
+// what the step holds.
 //
 // Memory: the text's bytes and 4 bytes a line (TextBuffer::MemoryBytes),
 // plus what the undo steps hold.
@@ -52,9 +53,8 @@ public:
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
-    // The whole text, and the text set anew (not undoable).
+    // The whole text.
     QString toPlainText() const;
-    void setPlainText(const QString& text);
 
     // The list's bytes, lines (blocks: a text ending in a line break has one
     // more, empty, line) and where they start.
@@ -66,6 +66,10 @@ public:
     // Replaces bytes [from, to) by `bytes` as one change (textChanged
     // follows); with `joinPrevious` it joins the last undo step.
     void ReplaceBytes(std::size_t from, std::size_t to, std::string_view bytes, bool joinPrevious);
+    // Replaces spans (ascending, apart) at once, joining the last undo step:
+    // the program's rewrite of what the validation changed.
+    using Piece = stats::TextBuffer::Piece;
+    void ReplaceRuns(const std::vector<Piece>& pieces);
     // Inserts text at a position, as the user would (one undo step), with
     // the caret after it.
     void InsertAt(int position, const QString& text);
@@ -137,13 +141,15 @@ private:
         bool typing = false;
         std::size_t typedEnd = 0;
     };
-    enum class Record { NewStep, Typing, Join, None };
+    enum class Record { NewStep, Typing, Join };
 
     // The text as the list keeps it.
     static std::string Plain(QString text);
     // A change of the buffer: the caret and selection follow, the view and
     // the listeners learn of it.
+    void Apply(const std::vector<Piece>& pieces);
     void Apply(std::size_t from, std::size_t to, std::string_view bytes);
+    void Edit(const std::vector<Piece>& pieces, Record record);
     void Edit(std::size_t from, std::size_t to, std::string_view bytes, Record record);
     // The user's edit replacing the selection (nothing when read-only).
     void ReplaceSelection(const QString& text, Record record = Record::NewStep);

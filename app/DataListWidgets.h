@@ -63,7 +63,7 @@ private:
     bool on_;
 };
 
-// Hands the list's key presses to Memo1KeyDown before the text box sees them.
+// Hands the list's key presses to Memo1KeyDown before the widget sees them.
 class KeyDownFilter : public QObject {
 public:
     KeyDownFilter(QObject* parent, std::function<void(int&, Qt::KeyboardModifiers)> handler)
@@ -79,8 +79,8 @@ protected:
             handler_(key, static_cast<QKeyEvent*>(event)->modifiers());
             if (key == 0)
                 return true;
-            // Pasting a long column takes the text box itself seconds: the
-            // wait pointer shows while it works.
+            // A long column takes a moment to be worked through: the wait
+            // pointer shows while it is.
             if (!pasting_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
                 && platform::ClipboardText().size() > kBusyPasteCharacters) {
                 BusyCursor busy(true);

@@ -274,31 +274,33 @@ bool TDuzurIzevoForm::ValidateDataList()
     return plan.marked;
 }
 
-// The runs the validation changed, from the last to the first so that
-// earlier offsets stay valid; each joins the user's edit, so one undo step
-// takes both back, to the list as it was before the edit.
+// The runs the validation changed, all at once; they join the user's edit,
+// so one undo step takes both back, to the list as it was before the edit.
 void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
 {
     if (plan.runs.empty())
         return;
     FlagScope updating(DataListUpdating);
     DataListEdit* memo = ui->Memo1;
+    const stats::TextBuffer& buffer = memo->Buffer();
     if (plan.emptiesList) {
-        memo->ReplaceBytes(0, memo->Buffer().Size(), {}, true);
+        memo->ReplaceRuns({{0, buffer.Size(), {}}});
         return;
     }
-    for (auto run = plan.runs.rbegin(); run != plan.runs.rend(); ++run) {
-        const stats::TextBuffer& buffer = memo->Buffer();
-        const std::size_t from = buffer.LineStart(run->firstBlock) - (run->fromBreakBefore ? 1 : 0);
-        const std::size_t to = run->toEnd ? buffer.Size() : buffer.LineStart(run->endBlock);
+    std::vector<DataListEdit::Piece> pieces;
+    pieces.reserve(plan.runs.size());
+    for (const stats::ListSyncPlan::Run& run : plan.runs) {
+        const std::size_t from = buffer.LineStart(run.firstBlock) - (run.fromBreakBefore ? 1 : 0);
+        const std::size_t to = run.toEnd ? buffer.Size() : buffer.LineStart(run.endBlock);
         // Only the span between the common ends changes, so the caret and
         // the rest of the line stay where they are.
-        const auto [prefix, suffix] = stats::CommonEnds(std::string_view(run->before), std::string_view(run->after));
-        if (prefix == run->before.size() && prefix == run->after.size())
+        const auto [prefix, suffix] = stats::CommonEnds(std::string_view(run.before), std::string_view(run.after));
+        if (prefix == run.before.size() && prefix == run.after.size())
             continue;
-        memo->ReplaceBytes(from + prefix, to - suffix,
-                           std::string_view(run->after).substr(prefix, run->after.size() - suffix - prefix), true);
+        pieces.push_back({from + prefix, to - suffix,
+                          std::string_view(run.after).substr(prefix, run.after.size() - suffix - prefix)});
     }
+    memo->ReplaceRuns(pieces);
 }
 
 // The index learns the sync's lines, as a change that can be taken back.

@@ -46,11 +46,7 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
         fresh.push_back(static_cast<std::uint32_t>(from + i + 1));
     change.added = fresh.size() + 1;
     wide_ = wide_ - Wide(old) + Wide(bytes);
-    // Room to grow by a sixteenth, not the string's doubling; a list that
-    // shrank to less than half gives its room back.
-    const std::size_t size = text_.size() - (to - from) + bytes.size();
-    if (size > text_.capacity())
-        text_.reserve(size + size / 16 + 64);
+    Reserve(text_.size() - (to - from) + bytes.size());
     text_.replace(from, to - from, bytes);
     if (text_.capacity() > 2 * text_.size() + 4096)
         text_.shrink_to_fit();
@@ -69,6 +65,48 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
         *it = *it + added - taken;
     if (starts_.capacity() > 2 * starts_.size() + 1024)
         starts_.shrink_to_fit();
+    return change;
+}
+
+// Room to grow by a sixteenth, not the string's doubling; a list that
+// shrank to less than half gives its room back.
+void TextBuffer::Reserve(std::size_t size)
+{
+    if (size > text_.capacity())
+        text_.reserve(size + size / 16 + 64);
+}
+
+TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
+{
+    if (pieces.empty())
+        return {};
+    if (pieces.size() == 1)
+        return Replace(pieces[0].from, pieces[0].to, pieces[0].bytes);
+    Change change;
+    change.first = LineOf(pieces.front().from);
+    const std::size_t oldLast = LineOf(pieces.back().to);
+    std::size_t size = text_.size();
+    for (const Piece& p : pieces) {
+        size = size - (p.to - p.from) + p.bytes.size();
+        wide_ = wide_ - Wide(std::string_view(text_).substr(p.from, p.to - p.from)) + Wide(p.bytes);
+    }
+    std::string out;
+    out.reserve(size + size / 16 + 64);
+    out.append(text_, 0, pieces.front().from);
+    std::size_t newEnd = 0;  // of the last piece, in the new text
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        out.append(pieces[i].bytes);
+        newEnd = out.size();
+        const std::size_t next = i + 1 < pieces.size() ? pieces[i + 1].from : text_.size();
+        out.append(text_, pieces[i].to, next - pieces[i].to);
+    }
+    text_ = std::move(out);
+    // The lines from the first piece on are found again.
+    starts_.resize(change.first + 1);
+    for (std::size_t i = text_.find('\n', starts_.back()); i != std::string::npos; i = text_.find('\n', i + 1))
+        starts_.push_back(static_cast<std::uint32_t>(i + 1));
+    change.removed = oldLast - change.first + 1;
+    change.added = LineOf(newEnd) - change.first + 1;
     return change;
 }
 

@@ -50,6 +50,13 @@ public:
     };
     // Replaces bytes [from, to) by `bytes`.
     Change Replace(std::size_t from, std::size_t to, std::string_view bytes);
+    // Replaces several spans, in ascending order and apart, at once: one
+    // pass over the text from the first on, however many there are.
+    struct Piece {
+        std::size_t from = 0, to = 0;
+        std::string_view bytes;
+    };
+    Change ReplaceSpans(const std::vector<Piece>& pieces);
 
     // The UTF-16 position of a byte offset, and the byte offset of a UTF-16
     // position (at the start of the character holding it).
@@ -65,6 +72,8 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    void Reserve(std::size_t size);
+
     std::string text_;
     std::vector<std::uint32_t> starts_{0};
     std::size_t wide_ = 0;  // bytes above 0x7F

@@ -80,6 +80,42 @@ TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
     }
 }
 
+// Spans replaced at once read as the same spans replaced one by one, from
+// the last.
+TEST(TextBuffer, SpansReplacedAtOnce)
+{
+    std::mt19937 rng(5);
+    const char* pieces[] = {"", "\n", "* ", "12\n", "x\ny", "\xC3\xA4"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0; i < 30; ++i)
+            text += pieces[rng() % 6];
+        stats::TextBuffer buffer, reference;
+        buffer.Replace(0, 0, text);
+        reference.Replace(0, 0, text);
+        std::vector<stats::TextBuffer::Piece> spans;
+        std::vector<std::string> keep;
+        keep.reserve(10);
+        for (std::size_t at = rng() % 4; at < text.size() && spans.size() < 10; at += 1 + rng() % 6) {
+            const std::size_t to = std::min(text.size(), at + rng() % 3);
+            keep.emplace_back(pieces[rng() % 6]);
+            spans.push_back({at, to, keep.back()});
+            at = to;
+        }
+        if (spans.empty())
+            continue;
+        const stats::TextBuffer::Change change = buffer.ReplaceSpans(spans);
+        std::size_t first = reference.Lines();
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+            first = std::min(first, reference.Replace(span->from, span->to, span->bytes).first);
+        ExpectConsistent(buffer, std::string(reference.Text()));
+        EXPECT_EQ(change.first, first);
+        // The lines after the change are the same lines.
+        EXPECT_EQ(LinesOf(text).size() - change.first - change.removed, buffer.Lines() - change.first - change.added);
+        EXPECT_EQ(buffer.Positions(), reference.Positions());
+    }
+}
+
 TEST(TextBuffer, PositionsCountUtf16Units)
 {
     stats::TextBuffer buffer;
