@@ -70,14 +70,49 @@ TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
     std::mt19937 rng(3);
     stats::TextBuffer buffer;
     std::string text;
-    const char* pieces[] = {"", "\n", "5", "12\n", "\n\n", "x\ny\nz", "\xC3\xA4"};
-    for (int step = 0; step < 400; ++step) {
-        const std::size_t a = rng() % (text.size() + 1), b = a + rng() % (text.size() - a + 1);
-        const std::string piece = pieces[rng() % 7];
+    for (int i = 0; i < 400; ++i)
+        text += std::to_string(i) + "\n";
+    buffer.Replace(0, 0, text);
+    // Among them lines of 255 bytes and more, which are kept aside, and
+    // enough lines for several blocks.
+    const std::string pieces[] = {"",
+                                  "\n",
+                                  "5",
+                                  "12\n",
+                                  "\n\n",
+                                  "x\ny\nz",
+                                  "\xC3\xA4",
+                                  std::string(254, '7'),
+                                  "\n" + std::string(300, '8') + "\n",
+                                  std::string(150, '\n')};
+    for (int step = 0; step < 1500; ++step) {
+        const std::size_t span = rng() % 8 == 0 ? 400 : 40;
+        const std::size_t a = rng() % (text.size() + 1), b = a + rng() % std::min(text.size() - a + 1, span);
+        const std::string piece = pieces[rng() % 10];
         buffer.Replace(a, b, piece);
         text.replace(a, b - a, piece);
         ExpectConsistent(buffer, text);
     }
+}
+
+// Lines of other lengths, as many as before, across the start of a block
+// of line starts.
+TEST(TextBuffer, SameLineCountAcrossABlock)
+{
+    stats::TextBuffer buffer;
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "1\n";
+    buffer.Replace(0, 0, text);
+    const std::size_t from = buffer.LineStart(60), to = buffer.LineStart(70) + 1;
+    std::string lines;
+    for (int i = 0; i < 10; ++i)
+        lines += "22\n";
+    lines += "2";
+    const stats::TextBuffer::Change change = buffer.Replace(from, to, lines);
+    text.replace(from, to - from, lines);
+    ExpectConsistent(buffer, text);
+    EXPECT_EQ(change.removed, change.added);
 }
 
 // Spans replaced at once read as the same spans replaced one by one, from
@@ -85,11 +120,11 @@ TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
 TEST(TextBuffer, SpansReplacedAtOnce)
 {
     std::mt19937 rng(5);
-    const char* pieces[] = {"", "\n", "* ", "12\n", "x\ny", "\xC3\xA4"};
+    const std::string pieces[] = {"", "\n", "* ", "12\n", "x\ny", "\xC3\xA4", std::string(260, '1') + "\n"};
     for (int round = 0; round < 200; ++round) {
         std::string text;
-        for (int i = 0; i < 30; ++i)
-            text += pieces[rng() % 6];
+        for (int i = 0; i < 200; ++i)
+            text += pieces[rng() % 7];
         stats::TextBuffer buffer, reference;
         buffer.Replace(0, 0, text);
         reference.Replace(0, 0, text);
@@ -98,7 +133,7 @@ TEST(TextBuffer, SpansReplacedAtOnce)
         keep.reserve(10);
         for (std::size_t at = rng() % 4; at < text.size() && spans.size() < 10; at += 1 + rng() % 6) {
             const std::size_t to = std::min(text.size(), at + rng() % 3);
-            keep.emplace_back(pieces[rng() % 6]);
+            keep.emplace_back(pieces[rng() % 7]);
             spans.push_back({at, to, keep.back()});
             at = to;
         }
