@@ -386,7 +386,8 @@ void DataListEdit::ReplaceSelection(const QString& text, Record record)
     const std::size_t from = std::min(anchor_, pos_), to = std::max(anchor_, pos_);
     if (from == to && bytes.empty())
         return;
-    if (buffer_.Size() - (to - from) + bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    // Positions are ints, as Qt's: a list of 2 GB is refused.
+    if (buffer_.Size() - (to - from) + bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         QApplication::beep();
         return;
     }

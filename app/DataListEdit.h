@@ -4,11 +4,12 @@
 // without making a string of each.
 //
 // Storage (stats/TextBuffer.h): one contiguous buffer of the list bytes
-// (UTF-8, lone surrogates kept; app/ListText.h converts) and a 4-byte start
-// per line. Text put in is made plain first: "\r\n", "\r", U+2028 and
-// U+2029 become line breaks, no-break spaces spaces, and a NUL ends it, as
-// the text document read it back before. Only the lines on screen are made
-// into strings, for drawing and for the caret's place in them.
+// (UTF-8, lone surrogates kept; app/ListText.h converts), each line's
+// length in a byte and every 64th line's start. Text put in is made plain
+// first: "\r\n", "\r", U+2028 and U+2029 become line breaks, no-break
+// spaces spaces, and a NUL ends it, as the text document read it back
+// before. Only the lines on screen are made into strings, for drawing and
+// for the caret's place in them.
 //
 // Undo: a step is a list of span replacements, each holding only the text
 // that is not in the buffer (what the span held before, while it is done;
@@ -19,8 +20,8 @@
 // widening the step's last span, so rewriting pasted lines adds nothing to
 // what the step holds.
 //
-// Memory: the text's bytes and 4 bytes a line (TextBuffer::MemoryBytes),
-// plus what the undo steps hold.
+// Memory: the text's bytes and about 1.1 bytes a line
+// (TextBuffer::MemoryBytes), plus what the undo steps hold.
 //
 // Positions in the public interface are UTF-16 units as a text document
 // counts them (a line break counts one); offsets are bytes of the buffer.
