@@ -654,7 +654,11 @@ int DataListEdit::XOf(std::size_t offset) const
 
 QRect DataListEdit::cursorRectAt(int position) const
 {
-    const std::size_t offset = buffer_.OffsetOf(static_cast<std::size_t>(std::max(0, position)));
+    return CaretRect(buffer_.OffsetOf(static_cast<std::size_t>(std::max(0, position))));
+}
+
+QRect DataListEdit::CaretRect(std::size_t offset) const
+{
     const auto line = static_cast<int>(buffer_.LineOf(offset));
     const int y = kMargin + (line - verticalScrollBar()->value()) * LineHeight();
     return QRect(kMargin + XOf(offset) - hOffset_, y, 1, LineHeight());
@@ -727,7 +731,7 @@ void DataListEdit::timerEvent(QTimerEvent* event)
     if (event->timerId() != blink_.timerId())
         return QAbstractScrollArea::timerEvent(event);
     caretOn_ = !caretOn_;
-    const QRect r = cursorRectAt(position()).adjusted(-1, 0, 1, 0);
+    const QRect r = CaretRect(pos_).adjusted(-1, 0, 1, 0);
     viewport()->update(r);
 }
 
@@ -768,7 +772,7 @@ void DataListEdit::paintEvent(QPaintEvent* event)
         }
         layout.draw(&painter, QPointF(kMargin - hOffset_, y), selections);
         if (!preedit_.isEmpty() && line == buffer_.LineOf(pos_)) {
-            const QRect caret = cursorRectAt(position());
+            const QRect caret = CaretRect(pos_);
             painter.fillRect(QRect(caret.left(), y, fontMetrics().horizontalAdvance(preedit_), height),
                              pal.brush(QPalette::Base));
             painter.drawText(QPoint(caret.left(), y + fontMetrics().ascent()), preedit_);
@@ -777,7 +781,7 @@ void DataListEdit::paintEvent(QPaintEvent* event)
         }
     }
     if (hasFocus() && caretOn_ && !readOnly_) {
-        const QRect caret = cursorRectAt(position());
+        const QRect caret = CaretRect(pos_);
         painter.fillRect(QRect(caret.left() + (preedit_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(preedit_)),
                                caret.top(), 1, caret.height()),
                          pal.brush(QPalette::Text));
@@ -1029,7 +1033,7 @@ QVariant DataListEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     const std::size_t start = buffer_.LineStart(line);
     switch (query) {
     case Qt::ImEnabled: return !readOnly_;
-    case Qt::ImCursorRectangle: return QRectF(cursorRectAt(position()).translated(viewport()->pos()));
+    case Qt::ImCursorRectangle: return QRectF(CaretRect(pos_).translated(viewport()->pos()));
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return static_cast<int>(stats::Utf16Length(buffer_.Text().substr(start, pos_ - start)));
     case Qt::ImAnchorPosition: {

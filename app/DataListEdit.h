@@ -167,6 +167,8 @@ private:
     QString LineText(std::size_t line) const;
     void LayOut(QTextLayout& layout, std::size_t line) const;
     int XOf(std::size_t offset) const;
+    // The caret's rectangle before the byte at `offset` (viewport pixels).
+    QRect CaretRect(std::size_t offset) const;
     std::size_t OffsetAt(QPoint point) const;
     int LineHeight() const;
     int VisibleLines() const;

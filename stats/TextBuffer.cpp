@@ -80,6 +80,7 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
     change.added = lengths.size();
 
     wide_ = wide_ - Wide(std::string_view(text_).substr(from, to - from)) + Wide(bytes);
+    units_ = units_ - Utf16Length(std::string_view(text_).substr(from, to - from)) + Utf16Length(bytes);
     Reserve(text_.size() - (to - from) + bytes.size());
     text_.replace(from, to - from, bytes);
     if (text_.capacity() > 2 * text_.size() + 4096)
@@ -185,6 +186,7 @@ TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
     for (const Piece& p : pieces) {
         size = size - (p.to - p.from) + p.bytes.size();
         wide_ = wide_ - Wide(std::string_view(text_).substr(p.from, p.to - p.from)) + Wide(p.bytes);
+        units_ = units_ - Utf16Length(std::string_view(text_).substr(p.from, p.to - p.from)) + Utf16Length(p.bytes);
     }
     std::string out;
     out.reserve(size + size / 16 + 64);
@@ -205,7 +207,12 @@ TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
 
 std::size_t TextBuffer::PositionOf(std::size_t offset) const
 {
-    return wide_ == 0 ? offset : Utf16Length(std::string_view(text_).substr(0, offset));
+    if (wide_ == 0)
+        return offset;
+    // Counted from the nearer end.
+    if (offset > text_.size() / 2)
+        return units_ - Utf16Length(std::string_view(text_).substr(offset));
+    return Utf16Length(std::string_view(text_).substr(0, offset));
 }
 
 std::size_t TextBuffer::OffsetOf(std::size_t position) const

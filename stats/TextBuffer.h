@@ -18,7 +18,8 @@
 // line, each array with room to grow by a sixteenth. Offsets are bytes;
 // positions in UTF-16 code units (as Qt counts them) are derived: equal to
 // the offsets while the text holds no byte above 0x7F, else counted from
-// the start (a pass over the bytes).
+// the nearer end of the text (a pass over the bytes; the widget keeps to
+// offsets itself).
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,7 @@ public:
     // position (at the start of the character holding it).
     std::size_t PositionOf(std::size_t offset) const;
     std::size_t OffsetOf(std::size_t position) const;
-    std::size_t Positions() const { return PositionOf(text_.size()); }
+    std::size_t Positions() const { return units_; }
 
     // The offset of the next and the previous character.
     std::size_t NextChar(std::size_t offset) const;
@@ -91,6 +92,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> long_;  // line, length; by line
     std::vector<std::size_t> blockStart_{0};
     std::size_t wide_ = 0;  // bytes above 0x7F
+    std::size_t units_ = 0;  // UTF-16 units of the text
 };
 
 }  // namespace stats

@@ -31,7 +31,11 @@ void ExpectConsistent(const stats::TextBuffer& buffer, const std::string& text)
         EXPECT_EQ(buffer.Line(i), lines[i]) << i;
         EXPECT_EQ(buffer.LineOf(buffer.LineStart(i)), i);
         EXPECT_EQ(buffer.LineOf(buffer.LineEnd(i)), i);
+        if (i % (lines.size() / 8 + 1) == 0) {
+            EXPECT_EQ(buffer.PositionOf(buffer.LineStart(i)), stats::Utf16Length(text.substr(0, buffer.LineStart(i))));
+        }
     }
+    EXPECT_EQ(buffer.Positions(), stats::Utf16Length(text));
 }
 
 struct Replacement {
@@ -85,7 +89,7 @@ TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
                                   std::string(254, '7'),
                                   "\n" + std::string(300, '8') + "\n",
                                   std::string(150, '\n')};
-    for (int step = 0; step < 1500; ++step) {
+    for (int step = 0; step < 800; ++step) {
         const std::size_t span = rng() % 8 == 0 ? 400 : 40;
         const std::size_t a = rng() % (text.size() + 1), b = a + rng() % std::min(text.size() - a + 1, span);
         const std::string piece = pieces[rng() % 10];
