@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 using harness::TextOf;
 
@@ -222,7 +223,8 @@ private slots:
         QCOMPARE(picture.pixelColor(picture.width() - 3, picture.height() - 3), dark.color(QPalette::Base));
     }
 
-    // A long list: typing in its middle keeps the caret and the view there.
+    // A long list: typing in its middle keeps the caret and the view there;
+    // the wheel moves the view.
     void typingInALongListStaysInPlace()
     {
         auto w = harness::OpenWindow();
@@ -241,6 +243,13 @@ private slots:
         QCOMPARE(memo->verticalScrollBar()->value(), top);
         QCOMPARE(harness::TakeBoxes().size(), 1);
         QCOMPARE(Count(w.get()), "49999");
+        // The wheel scrolls the list, not the caret.
+        const QPointF inside(20, 20);
+        QWheelEvent wheel(inside, memo->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo->viewport(), &wheel);
+        QVERIFY(memo->verticalScrollBar()->value() > top);
+        QCOMPARE(memo->position(), middle + 3);
     }
 };
 
