@@ -1,5 +1,6 @@
 #include "app/DataListDrop.h"
 
+#include "app/DataListEdit.h"
 #include "app/Platform.h"
 #include "stats/DroppedFile.h"
 
@@ -8,10 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QStringDecoder>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QUrl>
 
 namespace datalist {
@@ -62,24 +60,22 @@ QString ValuesOf(const QStringList& files)
 }
 
 // The values go in as whole lines: before the line under the drop point
-// when dropped at its start, else after it.
-void InsertLines(QPlainTextEdit* list, QTextCursor cursor, const QString& values)
+// when dropped at its start, else after it; one undo step.
+void InsertLines(DataListEdit* list, int position, const QString& values)
 {
-    cursor.beginEditBlock();
-    if (cursor.atBlockStart()) {
-        cursor.insertText(cursor.block().text().isEmpty() ? values : values + u'\n');
+    const stats::TextBuffer& buffer = list->Buffer();
+    const std::size_t offset = buffer.OffsetOf(static_cast<std::size_t>(position));
+    const std::size_t line = buffer.LineOf(offset);
+    if (offset == buffer.LineStart(line)) {
+        list->InsertAt(position, buffer.Line(line).empty() ? values : values + u'\n');
     } else {
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(u'\n' + values);
+        list->InsertAt(static_cast<int>(buffer.PositionOf(buffer.LineEnd(line))), u'\n' + values);
     }
-    cursor.endEditBlock();
-    list->setTextCursor(cursor);
-    list->setFocus(Qt::OtherFocusReason);
 }
 
 class FileDropFilter : public QObject {
 public:
-    explicit FileDropFilter(QPlainTextEdit* list) : QObject(list), list_(list) {}
+    explicit FileDropFilter(DataListEdit* list) : QObject(list), list_(list) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -94,7 +90,7 @@ protected:
                 drag->ignore();
                 return true;
             }
-            // The text box moves its drop caret; the drop itself is ours.
+            // The widget accepts the drag too; the drop itself is ours.
             drag->acceptProposedAction();
             return false;
         }
@@ -105,9 +101,6 @@ protected:
             const QStringList files = LocalFiles(drop->mimeData());
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            // Takes the text box's drop caret away.
-            QDragLeaveEvent leave;
-            QCoreApplication::sendEvent(watched, &leave);
             QString values;
             {
                 QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -118,7 +111,7 @@ protected:
                 platform::Beep();
                 return true;
             }
-            InsertLines(list_, list_->cursorForPosition(drop->position().toPoint()), values);
+            InsertLines(list_, list_->positionAt(drop->position().toPoint()), values);
             return true;
         }
         default: break;
@@ -127,12 +120,12 @@ protected:
     }
 
 private:
-    QPlainTextEdit* list_;
+    DataListEdit* list_;
 };
 
 }  // namespace
 
-void AcceptFileDrops(QPlainTextEdit* list)
+void AcceptFileDrops(DataListEdit* list)
 {
     list->viewport()->installEventFilter(new FileDropFilter(list));
 }

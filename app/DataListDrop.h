@@ -1,13 +1,13 @@
 // Files dropped on the data list give their values, as a paste of them
 // would (stats/DroppedFile.h), never the files' addresses. Other drops
-// (text dragged from elsewhere) are the text box's own.
+// (text dragged from elsewhere) are the list widget's own.
 #pragma once
 
-class QPlainTextEdit;
+class DataListEdit;
 
 namespace datalist {
 
 // Takes over the drops of files on the list's viewport.
-void AcceptFileDrops(QPlainTextEdit* list);
+void AcceptFileDrops(DataListEdit* list);
 
 }  // namespace datalist

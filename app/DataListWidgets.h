@@ -1,4 +1,4 @@
-// Plumbing of the data list's text box: the wait pointer, the key-down
+// Plumbing of the data list's widget: the wait pointer, the key-down
 // hook, a flag set for a scope, and the handler timing of the benchmark.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QTextDocument>
 #include <functional>
 
 namespace datalist {
@@ -64,7 +63,7 @@ private:
     bool on_;
 };
 
-// Hands the list's key presses to Memo1KeyDown before the text box sees them.
+// Hands the list's key presses to Memo1KeyDown before the widget sees them.
 class KeyDownFilter : public QObject {
 public:
     KeyDownFilter(QObject* parent, std::function<void(int&, Qt::KeyboardModifiers)> handler)
@@ -80,8 +79,8 @@ protected:
             handler_(key, static_cast<QKeyEvent*>(event)->modifiers());
             if (key == 0)
                 return true;
-            // Pasting a long column takes the text box itself seconds: the
-            // wait pointer shows while it works.
+            // A long column takes a moment to be worked through: the wait
+            // pointer shows while it is.
             if (!pasting_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
                 && platform::ClipboardText().size() > kBusyPasteCharacters) {
                 BusyCursor busy(true);
@@ -109,28 +108,6 @@ public:
 
 private:
     bool& flag_;
-};
-
-// Turns the document's undo recording off for as long as it lives, when
-// `off` is set.
-class UndoRecordingOff {
-public:
-    UndoRecordingOff(QTextDocument* document, bool off) : document_(document), off_(off)
-    {
-        if (off_)
-            document_->setUndoRedoEnabled(false);
-    }
-    ~UndoRecordingOff()
-    {
-        if (off_)
-            document_->setUndoRedoEnabled(true);
-    }
-    UndoRecordingOff(const UndoRecordingOff&) = delete;
-    UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
-
-private:
-    QTextDocument* document_;
-    bool off_;
 };
 
 }  // namespace datalist

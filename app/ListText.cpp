@@ -1,8 +1,5 @@
 #include "app/ListText.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <cstring>
 
 namespace {
@@ -23,17 +20,14 @@ bool HoldsLoneSurrogate(std::string_view bytes)
     return false;
 }
 
-std::u16string_view Utf16(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 }  // namespace
 
 std::string ListBytes(QStringView text)
 {
-    if (text.isValidUtf16())
-        return text.toString().toStdString();
+    if (text.isValidUtf16()) {
+        const QByteArray utf8 = text.toUtf8();
+        return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()) * 3);
     qsizetype start = 0;  // of the run of well-formed text not yet written
@@ -74,39 +68,4 @@ QString ListText(std::string_view bytes)
     }
     flush(bytes.size());
     return out;
-}
-
-// A long range is read through the plain text at once, which is many times
-// faster than block by block, unless a block holds an inner break.
-stats::ListBlocks ReadBlocks(QTextDocument* document, int first, int last)
-{
-    stats::ListBlocks out;
-    if (last <= first)
-        return out;
-    if (last - first > 2000) {
-        const QString plain = document->toPlainText();
-        const int start = document->findBlockByNumber(first).position();
-        const QTextBlock end = document->findBlockByNumber(last - 1);
-        const QStringView span = QStringView(plain).mid(start, end.position() + end.length() - 1 - start);
-        if (span.count(QLatin1Char('\n')) == last - first - 1) {
-            out.AddPlainLines(ListBytes(span));
-            return out;
-        }
-    }
-    QTextBlock block = document->findBlockByNumber(first);
-    for (int k = first; k < last && block.isValid(); ++k, block = block.next())
-        out.AddBlock(ListBytes(block.text()));
-    return out;
-}
-
-void RewriteSpan(QTextDocument* document, int from, int to, const QString& before, const QString& after)
-{
-    const auto [prefix, suffix] = stats::CommonEnds(Utf16(before), Utf16(after));
-    if (prefix == static_cast<std::size_t>(before.size()) && prefix == static_cast<std::size_t>(after.size()))
-        return;
-    QTextCursor cursor(document);
-    cursor.setPosition(from + static_cast<int>(prefix));
-    cursor.setPosition(to - static_cast<int>(suffix), QTextCursor::KeepAnchor);
-    cursor.insertText(
-        after.mid(static_cast<qsizetype>(prefix), after.size() - static_cast<qsizetype>(suffix + prefix)));
 }

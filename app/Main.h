@@ -139,7 +139,7 @@ private:
     // The list's computations kept up to date line by line, and which lines
     // changed since they were last brought up to date.
     std::shared_ptr<struct DataListState> DataList;
-    void DataListContentsChange(int position, int charsRemoved, int charsAdded);
+    void DataListContentsChange(qsizetype first, qsizetype removed, qsizetype added);
     void RewriteChangedRuns(const stats::ListSyncPlan& plan);
     void SyncIndex(stats::ListSyncPlan& plan);
     ComputedStatistics StatisticsOfDataList() const;

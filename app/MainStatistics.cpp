@@ -2,13 +2,14 @@
 // report, the frequency grid with its report, and sorting the list. The
 // list's rules live in stats/ (ListSync.h: which lines an edit changed and
 // what the validation makes of them; DataListIndex.h: the computations kept
-// up to date line by line); here the text box is read and rewritten.
+// up to date line by line); here the list's widget (DataListEdit.h) is read
+// and rewritten.
 #include "app/Main.h"
 
 #include "app/DataListDrop.h"
+#include "app/DataListEdit.h"
 #include "app/DataListWidgets.h"
 #include "app/FrequencyGrid.h"
-#include "app/ListText.h"
 #include "app/Platform.h"
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
@@ -24,23 +25,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <optional>
 
 // What the window keeps between changes of the data list so that a change
 // costs in proportion to the lines it touched: the index of the validated
-// lines, and which blocks of the text box changed since it was last synced.
+// lines, and which lines of the list changed since it was last synced.
 struct DataListState {
     stats::DataListIndex index;
-    // The text ends with a line break (its last block is empty, not a line).
+    // The text ends with a line break (its last line is empty, not a line).
     bool finalLineBreak = false;
-    // Blocks at either end untouched since the last sync.
+    // Lines at either end untouched since the last sync.
     bool dirty = false;
     int head = 0;
     int tail = 0;
@@ -74,7 +71,6 @@ using datalist::HandlerTimer;
 using datalist::KeyDownFilter;
 
 constexpr std::size_t kBusyLines = 200000;
-constexpr std::size_t kNoUndoSortLines = 100000;
 
 std::string MarkerOf(const QString& marker)
 {
@@ -83,7 +79,7 @@ std::string MarkerOf(const QString& marker)
 
 std::vector<std::string> ReadDataLines(const Ui::TDuzurIzevoForm& ui)
 {
-    return stats::SplitLines(ListBytes(ui.Memo1->toPlainText()));
+    return stats::SplitLines(ui.Memo1->Buffer().Text());
 }
 
 // The sixteen output fields in the order of the statistics report, with
@@ -170,10 +166,10 @@ void TDuzurIzevoForm::BindStatistics()
 
     DataList = std::make_shared<DataListState>();
     DataList->index = stats::DataListIndex(MarkerOf(InvalidMarker));
-    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        Run([&] { DataListContentsChange(position, removed, added); });
+    connect(ui->Memo1, &DataListEdit::linesChanged, this, [this](qsizetype first, qsizetype removed, qsizetype added) {
+        Run([&] { DataListContentsChange(first, removed, added); });
     });
-    connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
+    connect(ui->Memo1, &DataListEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
     ui->Memo1->installEventFilter(new KeyDownFilter(
         this, [this](int& key, Qt::KeyboardModifiers modifiers) { Run([&] { Memo1KeyDown(key, modifiers); }); }));
     datalist::AcceptFileDrops(ui->Memo1);
@@ -234,18 +230,13 @@ void TDuzurIzevoForm::Memo1Change()
     BuildFrequencyTable();
 }
 
-void TDuzurIzevoForm::DataListContentsChange(int position, int /*charsRemoved*/, int charsAdded)
+void TDuzurIzevoForm::DataListContentsChange(qsizetype first, qsizetype /*removed*/, qsizetype added)
 {
     DataListState& d = *DataList;
     if (DataListUpdating || d.ownRewrite)
         return;
-    QTextDocument* document = ui->Memo1->document();
-    const int first = document->findBlock(position).blockNumber();
-    QTextBlock lastBlock = document->findBlock(position + charsAdded);
-    if (!lastBlock.isValid())
-        lastBlock = document->lastBlock();
-    const int head = std::max(first, 0);
-    const int tail = document->blockCount() - lastBlock.blockNumber() - 1;
+    const int head = static_cast<int>(first);
+    const int tail = static_cast<int>(static_cast<qsizetype>(ui->Memo1->LineCount()) - first - added);
     if (!d.dirty) {
         d.dirty = true;
         d.head = head;
@@ -256,23 +247,26 @@ void TDuzurIzevoForm::DataListContentsChange(int position, int /*charsRemoved*/,
     }
 }
 
-// Validates the lines of the blocks changed since the last sync, exactly as
-// a validation of the whole list would, rewrites what the validation
-// changed and brings the index up to date.
+// Validates the lines changed since the last sync, exactly as a validation
+// of the whole list would, rewrites what the validation changed and brings
+// the index up to date.
 bool TDuzurIzevoForm::ValidateDataList()
 {
     DataListState& d = *DataList;
     if (!d.dirty)
         return false;
     d.dirty = false;
-    QTextDocument* document = ui->Memo1->document();
-    const stats::SyncRange range = stats::ChangedRange(
-        static_cast<std::size_t>(document->blockCount()), document->lastBlock().length() == 1, d.index.LineCount(),
-        static_cast<std::size_t>(d.head), static_cast<std::size_t>(d.tail), d.finalLineBreak);
+    const DataListEdit* memo = ui->Memo1;
+    const std::size_t lines = memo->LineCount();
+    const stats::SyncRange range
+        = stats::ChangedRange(lines, memo->Buffer().Line(lines - 1).empty(), d.index.LineCount(),
+                              static_cast<std::size_t>(d.head), static_cast<std::size_t>(d.tail), d.finalLineBreak);
     BusyCursor busy(range.last - range.first > kBusyLines);
     stats::ListSyncPlan plan;
     {
-        stats::ListBlocks blocks = ReadBlocks(document, static_cast<int>(range.first), static_cast<int>(range.last));
+        stats::ListBlocks blocks;
+        if (range.last > range.first)
+            blocks.AddPlainLines(memo->LinesText(range.first, range.last));
         plan = stats::PlanListSync(range, blocks, MarkerOf(InvalidMarker));
     }
     RewriteChangedRuns(plan);
@@ -280,31 +274,33 @@ bool TDuzurIzevoForm::ValidateDataList()
     return plan.marked;
 }
 
-// The QTextCursor step of a sync: the runs the validation changed, from
-// the last to the first so that earlier positions stay valid.
+// The runs the validation changed, all at once; they join the user's edit,
+// so one undo step takes both back, to the list as it was before the edit.
 void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
 {
     if (plan.runs.empty())
         return;
     FlagScope updating(DataListUpdating);
-    QTextDocument* document = ui->Memo1->document();
-    QTextCursor cursor(document);
-    // The rewrite joins the user's edit: one undo step takes both back, to
-    // the list as it was before the edit.
-    cursor.joinPreviousEditBlock();
+    DataListEdit* memo = ui->Memo1;
+    const stats::TextBuffer& buffer = memo->Buffer();
     if (plan.emptiesList) {
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-    } else {
-        const int end = document->characterCount() - 1;
-        for (auto run = plan.runs.rbegin(); run != plan.runs.rend(); ++run) {
-            const int from = document->findBlockByNumber(static_cast<int>(run->firstBlock)).position()
-                             - (run->fromBreakBefore ? 1 : 0);
-            const int to = run->toEnd ? end : document->findBlockByNumber(static_cast<int>(run->endBlock)).position();
-            RewriteSpan(document, from, to, ListText(run->before), ListText(run->after));
-        }
+        memo->ReplaceRuns({{0, buffer.Size(), {}}});
+        return;
     }
-    cursor.endEditBlock();
+    std::vector<DataListEdit::Piece> pieces;
+    pieces.reserve(plan.runs.size());
+    for (const stats::ListSyncPlan::Run& run : plan.runs) {
+        const std::size_t from = buffer.LineStart(run.firstBlock) - (run.fromBreakBefore ? 1 : 0);
+        const std::size_t to = run.toEnd ? buffer.Size() : buffer.LineStart(run.endBlock);
+        // Only the span between the common ends changes, so the caret and
+        // the rest of the line stay where they are.
+        const auto [prefix, suffix] = stats::CommonEnds(std::string_view(run.before), std::string_view(run.after));
+        if (prefix == run.before.size() && prefix == run.after.size())
+            continue;
+        pieces.push_back({from + prefix, to - suffix,
+                          std::string_view(run.after).substr(prefix, run.after.size() - suffix - prefix)});
+    }
+    memo->ReplaceRuns(pieces);
 }
 
 // The index learns the sync's lines, as a change that can be taken back.
@@ -322,10 +318,9 @@ void TDuzurIzevoForm::SyncIndex(stats::ListSyncPlan& plan)
         d.rowsPending = true;
     }
     d.reportStale = true;
-    QTextDocument* document = ui->Memo1->document();
-    d.finalLineBreak = !plan.emptiesList && document->characterCount() > 1 && document->lastBlock().length() == 1;
-    const std::size_t lines
-        = plan.emptiesList ? 0 : static_cast<std::size_t>(document->blockCount() - (d.finalLineBreak ? 1 : 0));
+    const stats::TextBuffer& buffer = ui->Memo1->Buffer();
+    d.finalLineBreak = !plan.emptiesList && buffer.Size() > 0 && buffer.Line(buffer.Lines() - 1).empty();
+    const std::size_t lines = plan.emptiesList ? 0 : buffer.Lines() - (d.finalLineBreak ? 1 : 0);
     if (d.index.LineCount() != lines) {
         // Should the two ever part, the index is made anew from the list.
         d.index.ReplaceLines(0, d.index.LineCount(), ReadDataLines(*ui));
@@ -450,7 +445,7 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
         return;
     }
     BusyCursor busy(sorted->size() > kBusyLines);
-    const QString text = ListText(stats::JoinLines(*sorted, false));
+    const std::string text = stats::JoinLines(*sorted, false);
     // The index learns the sorted list here; the change handling that the
     // rewrite runs then finds nothing left to read.
     d.rows = d.index.ReplaceLines(0, d.index.LineCount(), *sorted);
@@ -462,22 +457,8 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
     d.finalLineBreak = false;
     d.dirty = false;
     FlagScope ownRewrite(d.ownRewrite);
-    // One change of the list: its change handling then runs once, on the
-    // sorted list. A long list is rewritten without recording the undo
-    // step, which would cost the text box a sixth of the time again; the
-    // list then cannot be unsorted with Ctrl+Z.
-    QTextDocument* document = ui->Memo1->document();
-    const bool withoutUndo = d.index.LineCount() > kNoUndoSortLines && document->isUndoRedoEnabled();
-    const datalist::UndoRecordingOff undoOff(document, withoutUndo);
-    QTextCursor cursor(document);
-    if (withoutUndo) {
-        // Emptying the document at once spares the text box taking out its
-        // blocks one by one; the list's change handling ignores it.
-        FlagScope updating(DataListUpdating);
-        document->clear();
-        cursor = QTextCursor(document);
-    } else {
-        cursor.select(QTextCursor::Document);
-    }
-    cursor.insertText(text);
+    // One undoable change of the list (its undo step keeps the list it
+    // replaced): its change handling then runs once, on the sorted list.
+    DataListEdit* memo = ui->Memo1;
+    memo->ReplaceBytes(0, memo->Buffer().Size(), text, false);
 }

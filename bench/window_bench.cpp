@@ -4,17 +4,23 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/window_bench [lines...]
 //
-// Baselines measured in the same run: the text box's own paste of the same
-// text and its own keystroke (a QPlainTextEdit with nothing attached); a
+// Baselines measured in the same run: a bare QPlainTextEdit's own paste of
+// the same text and its own keystroke (the text box the list was before),
+// the same for the list's widget alone (DataListEdit, nothing attached); a
 // lean C++ pass over the list (split, validate, convert, sort, moments,
 // hash grouping, natural sort of the distinct texts, report); and the same
 // keystrokes with every output recomputed from the whole list (the pure
 // from-scratch functions called on the list text after each keystroke;
 // WINDOW_BENCH_NO_FULL=1 skips it).
 // WINDOW_BENCH_KIND=survey (continuous, messy) runs one kind of list only.
-// The program's own share of a paste or keystroke is the window's time
-// less the text box's.
+// The program's own share of a paste or keystroke is the time in its
+// data-list handlers. The goals of the list's widget are printed as ratios
+// within the run: paste until every output shows / lean pass (at most 2),
+// sort click / bare QPlainTextEdit paste (at most 0.25), keystroke own /
+// full recompute, and the memory of the list's widget (text, line starts,
+// undo steps) beside its text bytes and the line index.
 #include "Harness.h"
+#include "app/DataListEdit.h"
 #include "app/ListText.h"
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
@@ -209,16 +215,30 @@ struct Keystroke {
     double pages = 0;  // of which the weights and scale pages
 };
 
+// The caret at the end of the i-th line after the middle one.
+void PlaceCaret(QPlainTextEdit* memo, int i)
+{
+    QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
+    c.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(c);
+}
+
+void PlaceCaret(DataListEdit* memo, int i)
+{
+    const stats::TextBuffer& buffer = memo->Buffer();
+    memo->setCursorPosition(
+        static_cast<int>(buffer.PositionOf(buffer.LineEnd(buffer.Lines() / 2 + static_cast<std::size_t>(i)))));
+}
+
 // One character typed at the end of a line in the middle, then taken back;
 // the medians over the typed characters.
-Keystroke KeystrokeMs(QPlainTextEdit* memo)
+template <typename Memo>
+Keystroke KeystrokeMs(Memo* memo)
 {
     std::vector<double> totals, handlers, pages;
     QElapsedTimer t;
     for (int i = 0; i < 9; ++i) {
-        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
-        c.movePosition(QTextCursor::EndOfBlock);
-        memo->setTextCursor(c);
+        PlaceCaret(memo, i);
         const double before = HandlerMs(), pagesBefore = PagesMs();
         t.start();
         QTest::keyClick(memo, Qt::Key_7);
@@ -233,17 +253,15 @@ Keystroke KeystrokeMs(QPlainTextEdit* memo)
 // What a keystroke costs when every output is recomputed from the whole
 // list: the list text read, validated, its statistics, frequency table and
 // weights computed from scratch (the median over the same keystrokes).
-double FullRecomputeMs(QPlainTextEdit* memo)
+double FullRecomputeMs(DataListEdit* memo)
 {
     std::vector<double> times;
     QElapsedTimer t;
     for (int i = 0; i < 9; ++i) {
-        QTextCursor c(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2 + i));
-        c.movePosition(QTextCursor::EndOfBlock);
-        memo->setTextCursor(c);
+        PlaceCaret(memo, i);
         QTest::keyClick(memo, Qt::Key_7);
         t.start();
-        std::string text = ListBytes(memo->toPlainText());
+        std::string text(memo->Buffer().Text());
         stats::ValidateListText(text, "* ");
         const std::vector<std::string> lines = stats::SplitLines(text);
         const std::vector<stats::DataEntry> entries = stats::ReadDataEntries(lines, "* ");
@@ -284,10 +302,25 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
         plainKiB = AllocatedKiB() - before;
         plainKey = KeystrokeMs(&edit);
     }
+    // The list's widget alone.
+    double widgetPaste = 0;
+    Keystroke widgetKey;
+    {
+        DataListEdit edit;
+        edit.resize(215, 442);
+        edit.show();
+        QApplication::clipboard()->setText(text);
+        QElapsedTimer t;
+        t.start();
+        edit.paste();
+        QApplication::processEvents();
+        widgetPaste = Ms(t);
+        widgetKey = KeystrokeMs(&edit);
+    }
     const double lean = LeanPassMs(text);
 
     auto w = harness::OpenWindow();
-    auto* memo = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
     auto* count = harness::Find<QLineEdit>(w.get(), "editNumberOfItems");
     auto* sort = harness::Find<QPushButton>(w.get(), "btnSort");
     harness::Reveal(memo);
@@ -301,6 +334,16 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     const double paste = Ms(t);
     const double pasteOwn = HandlerMs() - handler;
     const long windowKiB = AllocatedKiB() - before;
+    const double textBytes = static_cast<double>(memo->Buffer().Size());
+    const double widgetBytes = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
+    // The window's line index is private: the same one, made from the same
+    // validated lines.
+    double indexBytes = 0;
+    {
+        stats::DataListIndex index("* ");
+        index.ReplaceLines(0, 0, stats::SplitLines(memo->Buffer().Text()));
+        indexBytes = static_cast<double>(index.MemoryBytes());
+    }
     harness::TakeBoxes();
 
     const Keystroke key = KeystrokeMs(memo);
@@ -315,27 +358,28 @@ void Run(Kind kind, int lines, bool withFullKeystroke)
     harness::TakeBoxes();
 
     std::printf("%-10s %8d lines\n", Name(kind), lines);
-    std::printf("  paste:     box %7.0f ms + lean pass %5.0f ms; window %7.0f ms = %.2f x (box + lean); "
-                "own handlers %6.0f ms\n",
-                plainPaste, lean, paste, paste / (plainPaste + lean), pasteOwn);
-    std::printf("  keystroke: window %7.2f ms (box alone %5.2f ms); own handlers %7.2f ms "
-                "(weights and scale pages %5.2f ms)",
-                key.total, plainKey.total, key.handler, key.pages);
+    std::printf("  paste:     window %7.0f ms = %.2f x lean pass (%5.0f ms) [goal 1: <= 2]; own handlers %6.0f ms; "
+                "widget alone %6.0f ms, bare QPlainTextEdit %7.0f ms\n",
+                paste, paste / lean, lean, pasteOwn, widgetPaste, plainPaste);
+    std::printf("  keystroke: window %7.2f ms (widget alone %5.2f ms, bare QPlainTextEdit %5.2f ms); own handlers "
+                "%7.2f ms (weights and scale pages %5.2f ms)",
+                key.total, widgetKey.total, plainKey.total, key.handler, key.pages);
     if (withFullKeystroke)
-        std::printf(" vs full recompute %8.2f ms = %.3f x", fullKey, key.handler / fullKey);
-    std::printf("\n  sort:      %7.0f ms = %.2f x paste (own handlers %6.0f ms)\n", sortMs, sortMs / paste, sortOwn);
-    // What the window keeps beyond the text box is its line index, made
-    // here from the same validated lines. The allocator's totals are shown
-    // beside it: the text box's own share of them varies by hundreds of
-    // bytes per line with how it was shown, so their difference says little.
-    std::vector<std::string> validated = stats::SplitLines(text.toStdString());
-    stats::ValidateDataList(validated, "* ");
-    stats::DataListIndex index("* ");
-    index.ReplaceLines(0, 0, validated);
-    std::printf("  memory:    line index %.0f B/line; allocated after the paste: window %.0f B/line, bare text box "
-                "%.0f B/line; items %s\n",
-                static_cast<double>(index.MemoryBytes()) / lines, static_cast<double>(windowKiB) * 1024.0 / lines,
-                static_cast<double>(plainKiB) * 1024.0 / lines, qPrintable(count->text()));
+        std::printf(" vs full recompute %8.2f ms = %.3f x [goal 3: <= 0.05 at 1,000,000 lines]", fullKey,
+                    key.handler / fullKey);
+    std::printf("\n  sort:      %7.0f ms = %.2f x bare QPlainTextEdit paste [goal 2: <= 0.25]; %.2f x window paste "
+                "(own handlers %6.0f ms)\n",
+                sortMs, sortMs / plainPaste, sortMs / paste, sortOwn);
+    // What the window keeps of the list: the widget's text, line starts and
+    // undo steps (exact accounting), and the line index. The allocator's
+    // totals are shown beside them.
+    std::printf("  memory:    text %.1f B/line; widget %.1f B/line (%.2f x text); widget + line index (%.0f B/line) "
+                "%.1f B/line vs 2 x text + line index %.1f B/line [goal 4: at most]; allocated after the paste: "
+                "window %.0f B/line, bare QPlainTextEdit %.0f B/line; items %s\n",
+                textBytes / lines, widgetBytes / lines, widgetBytes / textBytes, indexBytes / lines,
+                (widgetBytes + indexBytes) / lines, (2 * textBytes + indexBytes) / lines,
+                static_cast<double>(windowKiB) * 1024.0 / lines, static_cast<double>(plainKiB) * 1024.0 / lines,
+                qPrintable(count->text()));
     std::fflush(stdout);
 }
 

@@ -239,4 +239,23 @@ std::pair<std::size_t, std::size_t> CommonEnds(std::u16string_view before, std::
     return {prefix, suffix};
 }
 
+std::pair<std::size_t, std::size_t> CommonEnds(std::string_view before, std::string_view after)
+{
+    const auto continues = [](std::string_view text, std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    while (prefix > 0 && (continues(before, prefix) || continues(after, prefix)))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && continues(before, before.size() - suffix))
+        --suffix;
+    return {prefix, suffix};
+}
+
 }  // namespace stats

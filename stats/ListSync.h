@@ -110,5 +110,7 @@ bool ValidateListText(std::string& text, std::string_view marker);
 // The lengths of the common start and the common end of two texts, the end
 // not overlapping the start: only the span between them differs.
 std::pair<std::size_t, std::size_t> CommonEnds(std::u16string_view before, std::u16string_view after);
+// The same for list bytes, never cutting a character in two.
+std::pair<std::size_t, std::size_t> CommonEnds(std::string_view before, std::string_view after);
 
 }  // namespace stats

@@ -145,6 +145,16 @@ TEST(ListSync, CommonEndsDoNotOverlap)
     EXPECT_EQ(stats::CommonEnds(u"aa", u"aaa"), (std::pair<std::size_t, std::size_t>{2, 0}));
     EXPECT_EQ(stats::CommonEnds(u"x1", u"* x1"), (std::pair<std::size_t, std::size_t>{0, 2}));
     EXPECT_EQ(stats::CommonEnds(u"1\n\n2", u"1\n2"), (std::pair<std::size_t, std::size_t>{2, 1}));
+    // Bytes: the differing span holds whole characters.
+    using Ends = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(stats::CommonEnds(std::string_view("x1"), std::string_view("* x1")), (Ends{0, 2}));
+    EXPECT_EQ(stats::CommonEnds(std::string_view("a\xC3\xA4"
+                                                 "b"),
+                                std::string_view("a\xC3\xB6"
+                                                 "b")),
+              (Ends{1, 1}));
+    EXPECT_EQ(stats::CommonEnds(std::string_view("\xE2\x82\xAC"), std::string_view("\xE2\x80\xAC")), (Ends{0, 0}));
+    EXPECT_EQ(stats::CommonEnds(std::string_view("5\xC3\xA4"), std::string_view("* 5\xC3\xA4")), (Ends{0, 3}));
 }
 
 }  // namespace

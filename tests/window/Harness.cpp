@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
 #include "app/Platform.h"
 #include "numeric/FloatingPoint.h"
 
@@ -149,6 +150,8 @@ QString TextOf(QWidget* control)
         return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(control))
         return m->toPlainText();
+    if (auto* list = qobject_cast<DataListEdit*>(control))
+        return list->toPlainText();
     if (auto* l = qobject_cast<QLabel*>(control))
         return l->text();
     if (auto* b = qobject_cast<QAbstractButton*>(control))

@@ -60,8 +60,9 @@ private slots:
         QStringList missed;
         for (QWidget* control : w->findChildren<QWidget*>()) {
             const bool wanted = qobject_cast<QLineEdit*>(control) || control->inherits("QPlainTextEdit")
-                                || control->inherits("QComboBox") || control->inherits("QAbstractButton")
-                                || control->inherits("QTableView") || qobject_cast<ImageControl*>(control);
+                                || control->inherits("DataListEdit") || control->inherits("QComboBox")
+                                || control->inherits("QAbstractButton") || control->inherits("QTableView")
+                                || qobject_cast<ImageControl*>(control);
             if (wanted && !control->objectName().isEmpty() && !control->objectName().startsWith("qt_")
                 && !found.contains(control->objectName()))
                 missed << control->objectName();

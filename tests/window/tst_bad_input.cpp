@@ -3,8 +3,9 @@
 // field), and the user sees at most one clear message.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 using harness::TextOf;
 
@@ -66,7 +67,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, count);
         auto w = harness::OpenWindow();
-        auto* memo = harness::Find<QPlainTextEdit>(w.get(), QStringLiteral("Memo1"));
+        auto* memo = harness::Find<DataListEdit>(w.get(), QStringLiteral("Memo1"));
         harness::Paste(memo, pasted);
         QCOMPARE(TextOf(memo), list);
         QStringList shown;

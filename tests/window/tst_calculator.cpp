@@ -3,6 +3,8 @@
 // pop-up menu, and the restriction of the keyboard to the calculator tab.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include "app/ImageControl.h"
 
 #include <QApplication>
@@ -321,7 +323,7 @@ private slots:
         auto w = OpenWindow();
         TypeOnCalculator(w.get(), "7");
         // The data list once it is there; until then any edit on that tab.
-        QWidget* field = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+        QWidget* field = harness::Find<DataListEdit>(w.get(), "Memo1");
         if (!field)
             field = new QLineEdit(harness::Find<QWidget>(w.get(), "TabSheetStatisticsAndFrequency"));
         field->show();

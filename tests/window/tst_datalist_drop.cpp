@@ -3,10 +3,11 @@
 // handling runs (validation, message, statistics). Never a file address.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -22,19 +23,17 @@ const QString kInvalidMessage = QStringLiteral(
 enum class At { Start, MiddleOfFirstLine, End };
 
 // A point of the list's viewport over the text position.
-QPoint PointAt(QPlainTextEdit* list, At at)
+QPoint PointAt(DataListEdit* list, At at)
 {
     if (at == At::End)
         return QPoint(20, list->viewport()->height() - 5);
-    QTextCursor cursor(list->document());
-    cursor.setPosition(at == At::Start ? 0 : 1);
-    return list->cursorRect(cursor).center();
+    return list->cursorRectAt(at == At::Start ? 0 : 1).center();
 }
 
 // Drags the addresses over the list as a file manager would (address list
 // and the addresses as text) and drops them. True when the list took the
 // drag and the drop.
-bool DropUrls(QPlainTextEdit* list, const QList<QUrl>& urls, QPoint point)
+bool DropUrls(DataListEdit* list, const QList<QUrl>& urls, QPoint point)
 {
     QMimeData mime;
     mime.setUrls(urls);
@@ -109,7 +108,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, items);
         auto w = OpenWindow();
-        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
         if (!before.isEmpty())
             harness::Paste(list, before);
         QVERIFY(DropUrls(list, {File(name, bytes)}, PointAt(list, At(at))));
@@ -127,7 +126,7 @@ private slots:
     void headerAndTextAreValidatedAsAPasteWouldBe()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
         QVERIFY(DropUrls(list, {File("survey.csv", "score,age\n12,34\nn/a,19\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "* score\n12\n* n/a");
         const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
@@ -139,7 +138,7 @@ private slots:
     void severalFilesGoInInOrder()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
         QVERIFY(DropUrls(list, {File("a.csv", "1,x\n2,y"), File("b.txt", "3\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1\n2\n3");
     }
@@ -147,7 +146,7 @@ private slots:
     void addressesThatAreNotFilesAreRefused()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<QPlainTextEdit>(w.get(), "Memo1");
+        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
         harness::Paste(list, "1");
         QVERIFY(!DropUrls(list, {QUrl("https://www.example.com/survey.csv")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1");

@@ -4,10 +4,11 @@
 // runs it on a virtual X server for the README).
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -147,7 +148,7 @@ private slots:
             QApplication::setPalette(dark ? harness::DarkPalette() : light);
             auto w = harness::OpenWindow();
             QWidget* window = w.get();
-            harness::Paste(harness::Find<QPlainTextEdit>(window, "Memo1"),
+            harness::Paste(harness::Find<DataListEdit>(window, "Memo1"),
                            "7\n8\n6\n9\n7\n10\n5\n8\n7\n8\n6\n7\n9\n8\n7\nn/a\n8\n");
             for (const auto& [name, text] : kExampleInputs)
                 Fill(window, name, QString::fromLatin1(text));

@@ -4,6 +4,8 @@
 // message boxes.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,11 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTextCursor>
 
 using harness::OpenWindow;
 using harness::TextOf;
@@ -34,9 +34,9 @@ const QStringList kFields
        "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
        "editKurtosisStdErr"};
 
-QPlainTextEdit* Memo(QWidget* w)
+DataListEdit* Memo(QWidget* w)
 {
-    return harness::Find<QPlainTextEdit>(w, "Memo1");
+    return harness::Find<DataListEdit>(w, "Memo1");
 }
 QString Field(QWidget* w, const QString& name)
 {
@@ -208,7 +208,7 @@ private slots:
         for (int c = 0; c < 4; ++c)
             QCOMPARE(grid->columnWidth(c), (QList<int>{101, 96, 86, 212}[c]));
         QVERIFY(grid->verticalHeader()->isHidden());
-        QCOMPARE(Memo(w.get())->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(Memo(w.get())->lineWrapMode(), DataListEdit::NoWrap);
         harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(), QString());
     }
@@ -216,7 +216,7 @@ private slots:
     void countFollowsTyping()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Type(memo, "12");
         QCOMPARE(Field(w.get(), "editNumberOfItems"), "1");
         harness::Type(memo, "\n");
@@ -390,7 +390,7 @@ private slots:
     void invalidLinesAreMarkedWithOneMessage()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         BoxWitness witness(w.get());
         harness::Paste(memo, "1\nabc\n2\n1,5\n3\n1e3\n4\n$5\n5\n6");
         QCOMPARE(TextOf(memo), "1\n* abc\n2\n* 1,5\n3\n* 1e3\n4\n* $5\n5\n6");
@@ -414,16 +414,13 @@ private slots:
     void removingAMarkRevalidates()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, "12x");
         QCOMPARE(harness::TakeBoxes().size(), 1);
         QCOMPARE(TextOf(memo), "* 12x");
         // Delete the mark: the line still is no number and is marked again.
         const auto selectAndDelete = [memo](int from, int to) {
-            QTextCursor c = memo->textCursor();
-            c.setPosition(from);
-            c.setPosition(to, QTextCursor::KeepAnchor);
-            memo->setTextCursor(c);
+            memo->setSelection(from, to);
             QTest::keyClick(memo, Qt::Key_Delete);
         };
         selectAndDelete(0, 2);
@@ -449,7 +446,7 @@ private slots:
     void tabbedRowsAreSplit()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, "3\t4\t\t5");
         QCOMPARE(TextOf(memo), "3\n4\n5");
         QCOMPARE(Field(w.get(), "editNumberOfItems"), "3");
@@ -478,26 +475,26 @@ private slots:
     void ctrlASelectsAllOnlyWithoutShiftAndAlt()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Type(memo, "1\n2\n3");
         // With Ctrl held the keyboard sends the control character, not a letter.
         const QString ctrlA(QChar(1));
         QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(!memo->textCursor().hasSelection());
+        QVERIFY(!memo->hasSelection());
         QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(!memo->textCursor().hasSelection());
+        QVERIFY(!memo->hasSelection());
         QCOMPARE(TextOf(memo), "1\n2\n3");
         QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_A, ctrlA, Qt::ControlModifier);
-        QCOMPARE(memo->textCursor().selectedText().size(), 5);
+        QCOMPARE(memo->selectedText().size(), 5);
     }
 
     void sortAlternatesDirection()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         auto* sort = harness::Find<QPushButton>(w.get(), "btnSort");
         harness::Paste(memo, "3\n1\n2");
-        QSignalSpy changes(memo, &QPlainTextEdit::textChanged);
+        QSignalSpy changes(memo, &DataListEdit::textChanged);
         harness::Click(sort);
         QCOMPARE(TextOf(memo), "1\n2\n3");
         QCOMPARE(changes.count(), 1);
@@ -511,13 +508,11 @@ private slots:
     void sortNormalisesWithoutChangingValues()
     {
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, "2.50\n007\n-1.0\n 3 \n+4\n0.1234567\n0.0000001\n12345678901\n-2147483648\nabc\n*9\n -\n");
         QCOMPARE(harness::TakeBoxes().size(), 1);
         // A user's own mark after a blank is a marked line too.
-        QTextCursor c = memo->textCursor();
-        c.movePosition(QTextCursor::End);
-        c.insertText(" *5");
+        memo->InsertAt(static_cast<int>(TextOf(memo).size()), " *5");
         harness::Click(harness::Find<QPushButton>(w.get(), "btnSort"));
         QCOMPARE(TextOf(memo), "-2147483648\n-1\n0\n0.0000001\n0.1234567\n2.5\n3\n4\n7\n12345678901.0");
         QVERIFY(harness::TakeBoxes().isEmpty());
@@ -569,7 +564,7 @@ private slots:
         QFETCH(bool, selectAll);
         QFETCH(QString, after);
         auto w = OpenWindow();
-        QPlainTextEdit* memo = Memo(w.get());
+        DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, before);
         const QStringList fieldsBefore = Fields(w.get());
         if (selectAll)

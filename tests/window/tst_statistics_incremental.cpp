@@ -8,6 +8,7 @@
 // pure computations of that text.
 #include "Harness.h"
 
+#include "app/DataListEdit.h"
 #include "app/ListText.h"
 #include "app/Platform.h"
 #include "numeric/Numeric.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -66,9 +66,28 @@ std::string Texts::*const kTexts[] = {&Texts::sum,
                                       &Texts::kurtosisStdErr};
 const std::string kMarker = "* ";
 
-QPlainTextEdit* Memo(QWidget* w)
+DataListEdit* Memo(QWidget* w)
 {
-    return harness::Find<QPlainTextEdit>(w, "Memo1");
+    return harness::Find<DataListEdit>(w, "Memo1");
+}
+
+// Replaces the text between two positions, which reads `before`, by
+// `after`, touching only the span between their common start and end (as
+// the window's rewrite does), so the caret stays where it is.
+void RewriteSpan(QTextDocument* document, int from, int to, const QString& before, const QString& after)
+{
+    const auto utf16 = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
+    };
+    const auto [prefix, suffix] = stats::CommonEnds(utf16(before), utf16(after));
+    if (prefix == static_cast<std::size_t>(before.size()) && prefix == static_cast<std::size_t>(after.size()))
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(from + static_cast<int>(prefix));
+    cursor.setPosition(to - static_cast<int>(suffix), QTextCursor::KeepAnchor);
+    cursor.insertText(
+        after.mid(static_cast<qsizetype>(prefix), after.size() - static_cast<qsizetype>(suffix + prefix)));
 }
 
 // Everything the user can see or copy of the statistics tab.
@@ -304,12 +323,26 @@ QString RandomLines(std::mt19937& rng, int count)
     return text;
 }
 
-void PlaceCursor(QPlainTextEdit* memo, int from, int to)
+// The window's list or the reference's text box.
+void PlaceCursor(QWidget* memo, int from, int to)
 {
-    QTextCursor c = memo->textCursor();
+    if (auto* list = qobject_cast<DataListEdit*>(memo)) {
+        list->setSelection(from, to);
+        return;
+    }
+    auto* box = static_cast<QPlainTextEdit*>(memo);
+    QTextCursor c = box->textCursor();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
-    memo->setTextCursor(c);
+    box->setTextCursor(c);
+}
+
+void SelectAll(QWidget* memo)
+{
+    if (auto* list = qobject_cast<DataListEdit*>(memo))
+        list->selectAll();
+    else
+        static_cast<QPlainTextEdit*>(memo)->selectAll();
 }
 
 }  // namespace
@@ -345,13 +378,12 @@ private slots:
             const QString typed = keys[pick(rng) % (sizeof keys / sizeof *keys)];
             const int precision = pick(rng) % 9;
             // The line a mark goes to or comes from.
-            const QTextBlock line = Memo(live.get())->document()->findBlock(p);
-            const int lineStart = line.position();
-            const bool marked = line.text().startsWith("* ");
+            const int lineStart = p == 0 ? 0 : static_cast<int>(text.lastIndexOf('\n', p - 1)) + 1;
+            const bool marked = text.mid(lineStart).startsWith("* ");
 
             QList<QStringList> boxes;
             QString action;
-            for (QPlainTextEdit* memo : {Memo(live.get()), &reference.memo}) {
+            for (QWidget* memo : {static_cast<QWidget*>(Memo(live.get())), static_cast<QWidget*>(&reference.memo)}) {
                 const bool isLive = memo != &reference.memo;
                 harness::Reveal(memo);
                 if (what < 25) {
@@ -396,7 +428,7 @@ private slots:
                         reference.SetPrecision(precision);
                 } else if (what < 96) {
                     action = "select all, delete";
-                    memo->selectAll();
+                    SelectAll(memo);
                     QTest::keyClick(memo, Qt::Key_Delete);
                 } else {
                     action = "undo";
@@ -428,8 +460,8 @@ private slots:
         }
     }
 
-    // A long list is sorted without an undo record, by emptying the text
-    // box first: the outputs still agree, and the list is whole.
+    // A long list sorted each way: the outputs agree, the list is whole,
+    // and one undo takes a sort back.
     void longListSortsAgree()
     {
         auto live = harness::OpenWindow();
@@ -439,17 +471,25 @@ private slots:
         for (int i = 0; i < 101000; ++i)
             lines << (i % 1000 == 7 ? QStringLiteral("n/a") : QString::number(rng() % 1000 / 10.0));
         const QString text = lines.join('\n');
-        for (QPlainTextEdit* memo : {Memo(live.get()), &reference.memo}) {
+        for (QWidget* memo : {static_cast<QWidget*>(Memo(live.get())), static_cast<QWidget*>(&reference.memo)}) {
             harness::Paste(memo, text);
             QCOMPARE(harness::TakeBoxes().size(), 1);
         }
         QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
+        QString ascending;
         for (int click = 0; click < 2; ++click) {
             harness::Click(harness::Find<QPushButton>(live.get(), "btnSort"));
             reference.Sort();
             QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
-            QCOMPARE(Memo(live.get())->document()->blockCount(), 100899);
+            QCOMPARE(Memo(live.get())->LineCount(), std::size_t{100899});
+            if (click == 0)
+                ascending = TextOf(Memo(live.get()));
         }
+        harness::Reveal(Memo(live.get()));
+        QTest::keyClick(Memo(live.get()), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(Memo(live.get())), ascending);
+        reference.TakeText(ascending);
+        QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
 };

@@ -1,0 +1,257 @@
+// What only the data list's own widget shows, driven through the window:
+// caret and selection keys, the mouse, undo steps of typing, an input
+// method's commit, what a screen reader reads, and drawing in a dark
+// palette. (The list's rules and its clipboard, drop and sort wiring are
+// tested in tst_statistics*, tst_datalist_drop and tst_bad_input.)
+#include "Harness.h"
+
+#include "app/DataListEdit.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+using harness::TextOf;
+
+namespace {
+
+DataListEdit* Memo(QWidget* w)
+{
+    return harness::Find<DataListEdit>(w, "Memo1");
+}
+
+QString Count(QWidget* w)
+{
+    return TextOf(harness::Find<QLineEdit>(w, "editNumberOfItems"));
+}
+
+}  // namespace
+
+class DataListEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // On the list "12\n345\n6" (positions: 1 2 \n 3 4 5 \n 6).
+    void keysMoveSelectAndEdit_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        const QString list = "12\n345\n6";
+        QTest::newRow("end") << 0 << "End" << list << 2 << 2;
+        QTest::newRow("shift end") << 0 << "Shift+End" << list << 0 << 2;
+        QTest::newRow("home") << 5 << "Home" << list << 3 << 3;
+        QTest::newRow("down keeps the column") << 1 << "Down" << list << 4 << 4;
+        QTest::newRow("down to a shorter line") << 5 << "Down" << list << 8 << 8;
+        QTest::newRow("up") << 4 << "Up" << list << 1 << 1;
+        QTest::newRow("up on the first line") << 1 << "Up" << list << 0 << 0;
+        QTest::newRow("ctrl end") << 0 << "Ctrl+End" << list << 8 << 8;
+        QTest::newRow("ctrl home") << 8 << "Ctrl+Home" << list << 0 << 0;
+        QTest::newRow("select to the end") << 0 << "Ctrl+Shift+End" << list << 0 << 8;
+        QTest::newRow("shift right twice") << 3 << "Shift+Right, Shift+Right" << list << 3 << 5;
+        QTest::newRow("shift down, shift up") << 0 << "Shift+Down, Shift+Up" << list << 0 << 0;
+        QTest::newRow("right ends a selection") << 3 << "Shift+Right, Shift+Right, Right" << list << 5 << 5;
+        QTest::newRow("ctrl right") << 3 << "Ctrl+Right" << list << 6 << 6;
+        QTest::newRow("ctrl left") << 5 << "Ctrl+Left" << list << 3 << 3;
+        QTest::newRow("page down") << 0 << "PgDown" << list << 7 << 7;
+        QTest::newRow("delete joins lines") << 2 << "Del"
+                                            << "12345\n6" << 2 << 2;
+        QTest::newRow("backspace joins lines") << 3 << "Backspace"
+                                               << "12345\n6" << 2 << 2;
+        QTest::newRow("ctrl backspace") << 5 << "Ctrl+Backspace"
+                                        << "12\n5\n6" << 3 << 3;
+        QTest::newRow("ctrl delete") << 3 << "Ctrl+Del"
+                                     << "12\n\n6" << 3 << 3;
+        QTest::newRow("typing replaces the selection") << 3 << "Shift+Right, Shift+Right, 9"
+                                                       << "12\n95\n6" << 4 << 4;
+        QTest::newRow("cut") << 0 << "Shift+Down, Ctrl+X"
+                             << "345\n6" << 0 << 0;
+        QTest::newRow("cut and paste at the end") << 0 << "Shift+Down, Ctrl+X, Ctrl+End, Ctrl+V"
+                                                  << "345\n612\n"
+                                                  << 8 << 8;
+    }
+    void keysMoveSelectAndEdit()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "12\n345\n6");
+        memo->setCursorPosition(start);
+        QTest::keySequence(memo, QKeySequence(keys));
+        // A line emptied by the keys goes, as the list never holds one.
+        QCOMPARE(TextOf(memo), QString(text).replace("\n\n", "\n"));
+        if (!text.contains("\n\n")) {
+            QCOMPARE(memo->anchor(), anchor);
+            QCOMPARE(memo->position(), position);
+        }
+    }
+
+    // Characters typed one after another are one undo step, a line break
+    // one of its own; redo brings them back.
+    void typingUndoesInSteps()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Type(memo, "12\n34");
+        QCOMPARE(Count(w.get()), "2");
+        const QStringList steps{"12\n", "12", ""};
+        for (const QString& step : steps) {
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(TextOf(memo), step);
+        }
+        QCOMPARE(Count(w.get()), "0");
+        QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TextOf(memo), "12");
+        QTest::keySequence(memo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(TextOf(memo), "12\n");
+        QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TextOf(memo), "12\n34");
+        QCOMPARE(Count(w.get()), "2");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    void mouseSetsTheCaretAndSelectsWords()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "1\n12.5\n3");
+        const QPoint second = memo->cursorRectAt(3).center();
+        harness::ClickAt(memo->viewport(), second);
+        QCOMPARE(memo->position(), 3);
+        QVERIFY(!memo->hasSelection());
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+        QCOMPARE(memo->selectedText(), "12.5");
+        // Shift+click extends the selection from the caret.
+        memo->setCursorPosition(0);
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::ShiftModifier, memo->cursorRectAt(8).center());
+        QCOMPARE(memo->selectedText(), "1\n12.5\n3");
+    }
+
+    // What an input method composes shows in place; what it commits is
+    // typed.
+    void inputMethodCommitIsTyped()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Reveal(memo);
+        QVERIFY(memo->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodEvent compose(QStringLiteral("4"), {});
+        QApplication::sendEvent(memo, &compose);
+        QCOMPARE(TextOf(memo), "");
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("42"));
+        QApplication::sendEvent(memo, &commit);
+        QCOMPARE(TextOf(memo), "42");
+        QCOMPARE(Count(w.get()), "1");
+        QCOMPARE(memo->inputMethodQuery(Qt::ImSurroundingText).toString(), "42");
+        QCOMPARE(memo->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+    }
+
+    // A screen reader reads the whole text, the caret, the selection and
+    // the line at an offset, and can edit the list like the user.
+    void screenReadersReadAndEditTheText()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        // A line the user marked stays as it is.
+        harness::Paste(memo, QStringLiteral("1\n* ä22\n333"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(memo);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().multiLine && iface->state().editable && iface->state().focusable);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 11);
+        QCOMPARE(text->text(0, 11), QStringLiteral("1\n* ä22\n333"));
+        QCOMPARE(text->cursorPosition(), 11);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end), QStringLiteral("* ä22"));
+        QCOMPARE(start, 2);
+        QCOMPARE(end, 7);
+        QCOMPARE(text->textAtOffset(4, QAccessible::CharBoundary, &start, &end), QStringLiteral("ä"));
+        QCOMPARE(text->textAfterOffset(5, QAccessible::LineBoundary, &start, &end), QStringLiteral("333"));
+        QCOMPARE(text->textBeforeOffset(5, QAccessible::LineBoundary, &start, &end), QStringLiteral("1"));
+        text->setSelection(0, 2, 7);
+        QCOMPARE(memo->selectedText(), QStringLiteral("* ä22"));
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 2);
+        QCOMPARE(end, 7);
+        QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+        QVERIFY(editable);
+        editable->insertText(0, QStringLiteral("7\n"));
+        QCOMPARE(TextOf(memo), QStringLiteral("7\n1\n* ä22\n333"));
+        QCOMPARE(Count(w.get()), "3");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+        QCOMPARE(iface->text(QAccessible::Name), "Data values");
+    }
+
+    // The list draws with the palette's colours: a dark one shows its base,
+    // text and selection colours and nothing of the light palette's white.
+    void drawsInTheDarkPalette()
+    {
+        QApplication::setPalette(harness::DarkPalette());
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "1234567\n2345678\n3456789");
+        memo->setSelection(0, 7);
+        const QImage picture = memo->viewport()->grab().toImage();
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        const QPalette dark = harness::DarkPalette();
+        bool base = false, highlight = false, white = false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                base = base || c == dark.color(QPalette::Base);
+                highlight = highlight || c == dark.color(QPalette::Highlight);
+                white = white || c == QColor(Qt::white);
+            }
+        QVERIFY(base);
+        QVERIFY(highlight);
+        QVERIFY(!white);
+        QCOMPARE(picture.pixelColor(picture.width() - 3, picture.height() - 3), dark.color(QPalette::Base));
+    }
+
+    // A long list: typing in its middle keeps the caret and the view there;
+    // the wheel moves the view.
+    void typingInALongListStaysInPlace()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        QStringList lines;
+        for (int i = 0; i < 50000; ++i)
+            lines << QString::number(i % 97);
+        harness::Paste(memo, lines.join('\n'));
+        const stats::TextBuffer& buffer = memo->Buffer();
+        const int middle = static_cast<int>(buffer.PositionOf(buffer.LineEnd(25000)));
+        memo->setCursorPosition(middle);
+        const int top = memo->verticalScrollBar()->value();
+        QVERIFY(top > 24000 && top <= 25000);
+        harness::Type(memo, "x");
+        QCOMPARE(memo->position(), middle + 3);  // after the mark and the x
+        QCOMPARE(memo->verticalScrollBar()->value(), top);
+        QCOMPARE(harness::TakeBoxes().size(), 1);
+        QCOMPARE(Count(w.get()), "49999");
+        // The wheel scrolls the list, not the caret.
+        const QPointF inside(20, 20);
+        QWheelEvent wheel(inside, memo->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo->viewport(), &wheel);
+        QVERIFY(memo->verticalScrollBar()->value() > top);
+        QCOMPARE(memo->position(), middle + 3);
+    }
+};
+
+QTEST_MAIN(DataListEditTest)
+#include "tst_datalist_edit.moc"
