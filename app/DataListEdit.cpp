@@ -594,13 +594,18 @@ std::size_t DataListEdit::LineAbove(std::size_t offset, int lines) const
     QTextLayout layout;
     LayOut(layout, static_cast<std::size_t>(target));
     const int column = layout.lineCount() ? layout.lineAt(0).xToCursor(x) : 0;
-    const std::size_t start = buffer_.LineStart(static_cast<std::size_t>(target));
-    std::string_view head = buffer_.Line(static_cast<std::size_t>(target));
-    // The byte offset of the column (in UTF-16 units) within the line.
+    return OffsetOfColumn(static_cast<std::size_t>(target), column);
+}
+
+// The byte offset of a column (in UTF-16 units) of a line.
+std::size_t DataListEdit::OffsetOfColumn(std::size_t line, int column) const
+{
+    const std::size_t start = buffer_.LineStart(line);
+    const std::string_view text = buffer_.Line(line);
     std::size_t at = 0, units = 0;
-    while (at < head.size() && units < static_cast<std::size_t>(column)) {
+    while (at < text.size() && units < static_cast<std::size_t>(column)) {
         const std::size_t next = buffer_.NextChar(start + at) - start;
-        units += stats::Utf16Length(head.substr(at, next - at));
+        units += stats::Utf16Length(text.substr(at, next - at));
         at = next;
     }
     return start + at;
@@ -672,15 +677,7 @@ std::size_t DataListEdit::OffsetAt(QPoint point) const
     QTextLayout layout;
     LayOut(layout, static_cast<std::size_t>(line));
     const int column = layout.lineCount() ? layout.lineAt(0).xToCursor(point.x() - kMargin + hOffset_) : 0;
-    const std::size_t start = buffer_.LineStart(static_cast<std::size_t>(line));
-    const std::string_view text = buffer_.Line(static_cast<std::size_t>(line));
-    std::size_t at = 0, units = 0;
-    while (at < text.size() && units < static_cast<std::size_t>(column)) {
-        const std::size_t next = buffer_.NextChar(start + at) - start;
-        units += stats::Utf16Length(text.substr(at, next - at));
-        at = next;
-    }
-    return start + at;
+    return OffsetOfColumn(static_cast<std::size_t>(line), column);
 }
 
 int DataListEdit::positionAt(QPoint point) const

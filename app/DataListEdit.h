@@ -170,6 +170,7 @@ private:
     // The caret's rectangle before the byte at `offset` (viewport pixels).
     QRect CaretRect(std::size_t offset) const;
     std::size_t OffsetAt(QPoint point) const;
+    std::size_t OffsetOfColumn(std::size_t line, int column) const;
     int LineHeight() const;
     int VisibleLines() const;
     void UpdateScrollBar();
