@@ -827,10 +827,22 @@ bool DataListEdit::focusNextPrevChild(bool next)
 
 void DataListEdit::keyPressEvent(QKeyEvent* e)
 {
-    const std::size_t line = buffer_.LineOf(pos_);
-    const std::size_t selFrom = std::min(anchor_, pos_), selTo = std::max(anchor_, pos_);
-    const int keepX = preferredX_;
-    bool vertical = false;
+    // Up and down keep the column the caret came from; any other key forgets it.
+    if (LineKey(e)) {
+        e->accept();
+        return;
+    }
+    if (CommandKey(e) || CaretKey(e) || EditKey(e)) {
+        preferredX_ = -1;
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+// Select all, the clipboard, undo and redo.
+bool DataListEdit::CommandKey(QKeyEvent* e)
+{
     if (e == QKeySequence::SelectAll) {
         selectAll();
     } else if (e == QKeySequence::Copy) {
@@ -843,7 +855,18 @@ void DataListEdit::keyPressEvent(QKeyEvent* e)
         undo();
     } else if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && e->modifiers() == Qt::ControlModifier)) {
         redo();
-    } else if (e == QKeySequence::MoveToNextChar) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Moves along a line or the whole text.
+bool DataListEdit::CaretKey(QKeyEvent* e)
+{
+    const std::size_t line = buffer_.LineOf(pos_);
+    const std::size_t selFrom = std::min(anchor_, pos_), selTo = std::max(anchor_, pos_);
+    if (e == QKeySequence::MoveToNextChar) {
         MoveTo(hasSelection() ? selTo : buffer_.NextChar(pos_), false);
     } else if (e == QKeySequence::MoveToPreviousChar) {
         MoveTo(hasSelection() ? selFrom : buffer_.PreviousChar(pos_), false);
@@ -866,24 +889,40 @@ void DataListEdit::keyPressEvent(QKeyEvent* e)
         MoveTo(0, e == QKeySequence::SelectStartOfDocument);
     } else if (e == QKeySequence::MoveToEndOfDocument || e == QKeySequence::SelectEndOfDocument) {
         MoveTo(buffer_.Size(), e == QKeySequence::SelectEndOfDocument);
-    } else if (e == QKeySequence::MoveToNextLine || e == QKeySequence::SelectNextLine
-               || e == QKeySequence::MoveToPreviousLine || e == QKeySequence::SelectPreviousLine
-               || e == QKeySequence::MoveToNextPage || e == QKeySequence::SelectNextPage
-               || e == QKeySequence::MoveToPreviousPage || e == QKeySequence::SelectPreviousPage) {
-        const bool page = e == QKeySequence::MoveToNextPage || e == QKeySequence::SelectNextPage
-                          || e == QKeySequence::MoveToPreviousPage || e == QKeySequence::SelectPreviousPage;
-        const bool down = e == QKeySequence::MoveToNextLine || e == QKeySequence::SelectNextLine
-                          || e == QKeySequence::MoveToNextPage || e == QKeySequence::SelectNextPage;
-        const bool select = e == QKeySequence::SelectNextLine || e == QKeySequence::SelectPreviousLine
-                            || e == QKeySequence::SelectNextPage || e == QKeySequence::SelectPreviousPage;
-        const int x = keepX >= 0 ? keepX : XOf(pos_);
-        preferredX_ = x;
-        const int lines = page ? VisibleLines() : 1;
-        if (page)
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + (down ? lines : -lines));
-        MoveTo(LineAbove(pos_, down ? -lines : lines), select);
-        vertical = true;
-    } else if (e == QKeySequence::Delete) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Moves by lines or pages.
+bool DataListEdit::LineKey(QKeyEvent* e)
+{
+    using K = QKeySequence;
+    const bool down
+        = e == K::MoveToNextLine || e == K::SelectNextLine || e == K::MoveToNextPage || e == K::SelectNextPage;
+    const bool up = e == K::MoveToPreviousLine || e == K::SelectPreviousLine || e == K::MoveToPreviousPage
+                    || e == K::SelectPreviousPage;
+    if (!down && !up)
+        return false;
+    const bool page
+        = e == K::MoveToNextPage || e == K::SelectNextPage || e == K::MoveToPreviousPage || e == K::SelectPreviousPage;
+    const bool select
+        = e == K::SelectNextLine || e == K::SelectPreviousLine || e == K::SelectNextPage || e == K::SelectPreviousPage;
+    if (preferredX_ < 0)
+        preferredX_ = XOf(pos_);
+    const int lines = page ? VisibleLines() : 1;
+    if (page)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + (down ? lines : -lines));
+    MoveTo(LineAbove(pos_, down ? -lines : lines), select);
+    return true;
+}
+
+// Deleting and typing.
+bool DataListEdit::EditKey(QKeyEvent* e)
+{
+    const std::size_t selFrom = std::min(anchor_, pos_), selTo = std::max(anchor_, pos_);
+    if (e == QKeySequence::Delete) {
         if (hasSelection())
             DeleteSpan(selFrom, selTo);
         else
@@ -909,12 +948,9 @@ void DataListEdit::keyPressEvent(QKeyEvent* e)
         ReplaceSelection(e->text(), Record::Typing);
         EndEdit();
     } else {
-        e->ignore();
-        return;
+        return false;
     }
-    if (!vertical)
-        preferredX_ = -1;
-    e->accept();
+    return true;
 }
 
 // ---- Mouse ----

@@ -171,6 +171,10 @@ private:
     QRect CaretRect(std::size_t offset) const;
     std::size_t OffsetAt(QPoint point) const;
     std::size_t OffsetOfColumn(std::size_t line, int column) const;
+    bool CommandKey(QKeyEvent* e);
+    bool CaretKey(QKeyEvent* e);
+    bool LineKey(QKeyEvent* e);
+    bool EditKey(QKeyEvent* e);
     int LineHeight() const;
     int VisibleLines() const;
     void UpdateScrollBar();
