@@ -345,6 +345,183 @@ void SelectAll(QWidget* memo)
         static_cast<QPlainTextEdit*>(memo)->selectAll();
 }
 
+// The draws of one random step, in the order the sequence makes them.
+struct Step {
+    int from = 0;  // where the caret goes, or where a selection starts
+    int to = 0;  // where a selection ends
+    int what = 0;  // which action (see kActions)
+    QString pasted;
+    QString typed;
+    int precision = 0;
+    // The line a mark goes to or comes from.
+    int lineStart = 0;
+    bool marked = false;
+};
+
+class RandomSteps {
+public:
+    explicit RandomSteps(unsigned seed) : rng(seed) {}
+
+    // The next step on the list's current text.
+    Step Next(const QString& text)
+    {
+        static const char* const keys[] = {"5", "\n", "-", ".", "x", "\t", " ", "12", "0", "*", "\n\n"};
+        Step s;
+        const int length = static_cast<int>(text.size());
+        s.from = length == 0 ? 0 : pick(rng) * (length + 1) / 100;
+        s.to = std::min(length, s.from + pick(rng) % 12);
+        s.what = pick(rng);
+        if (s.what >= 40 && s.what < 60)
+            s.pasted = RandomLines(rng, 1 + pick(rng) % (s.what < 55 ? 6 : 90));
+        s.typed = keys[pick(rng) % (sizeof keys / sizeof *keys)];
+        s.precision = pick(rng) % 9;
+        s.lineStart = s.from == 0 ? 0 : static_cast<int>(text.lastIndexOf('\n', s.from - 1)) + 1;
+        s.marked = text.mid(s.lineStart).startsWith("* ");
+        return s;
+    }
+
+private:
+    std::mt19937 rng;
+    std::uniform_int_distribution<int> pick{0, 99};
+};
+
+// Where an action goes: the window's list or the reference's text box.
+struct Target {
+    QWidget* memo;
+    QWidget* window;  // the live window, whose controls its actions use
+    Reference& reference;
+
+    bool IsLive() const { return memo != &reference.memo; }
+};
+
+// Each action does its part on the target and gives its name for the log.
+QString TypeKeys(const Target& t, const Step& s)
+{
+    PlaceCursor(t.memo, s.from, s.from);
+    harness::Type(t.memo, s.typed);
+    return "type " + s.typed;
+}
+
+QString DeleteSelection(const Target& t, const Step& s)
+{
+    PlaceCursor(t.memo, s.from, s.to);
+    QTest::keyClick(t.memo, Qt::Key_Delete);
+    return "delete";
+}
+
+QString Backspace(const Target& t, const Step& s)
+{
+    PlaceCursor(t.memo, s.from, s.from);
+    QTest::keyClick(t.memo, Qt::Key_Backspace);
+    return "backspace";
+}
+
+// At the caret, or over a selection when the draw is 50 or more.
+QString PasteLines(const Target& t, const Step& s)
+{
+    PlaceCursor(t.memo, s.from, s.what < 50 ? s.from : s.to);
+    QApplication::clipboard()->setText(s.pasted);
+    QTest::keyClick(t.memo, Qt::Key_V, Qt::ControlModifier);
+    return "paste " + s.pasted;
+}
+
+QString Mark(const Target& t, const Step& s)
+{
+    PlaceCursor(t.memo, s.lineStart, s.lineStart);
+    harness::Type(t.memo, "* ");
+    return "mark";
+}
+
+QString Unmark(const Target& t, const Step& s)
+{
+    if (s.marked) {
+        PlaceCursor(t.memo, s.lineStart, s.lineStart + 2);
+        QTest::keyClick(t.memo, Qt::Key_Delete);
+    }
+    return "unmark";
+}
+
+QString SortList(const Target& t, const Step&)
+{
+    auto* sort = harness::Find<QPushButton>(t.window, "btnSort");
+    if (!t.IsLive())
+        t.reference.Sort();
+    else if (sort->isEnabled())
+        sort->click();
+    return "sort";
+}
+
+QString ChoosePrecision(const Target& t, const Step& s)
+{
+    if (t.IsLive())
+        harness::Find<QComboBox>(t.window, "PrecisionComboBox")->setCurrentIndex(s.precision);
+    else
+        t.reference.SetPrecision(s.precision);
+    return "precision";
+}
+
+QString DeleteAll(const Target& t, const Step&)
+{
+    SelectAll(t.memo);
+    QTest::keyClick(t.memo, Qt::Key_Delete);
+    return "select all, delete";
+}
+
+QString Undo(const Target& t, const Step&)
+{
+    if (t.IsLive()) {
+        QTest::keyClick(t.memo, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        // The reference keeps no undo steps of the window's kind: it takes
+        // the window's text.
+        t.reference.TakeText(TextOf(Memo(t.window)));
+    }
+    return "undo";
+}
+
+// The actions by the step's draw (0 to 99): each is taken below its bound.
+const struct {
+    int below;
+    QString (*act)(const Target&, const Step&);
+} kActions[] = {{25, TypeKeys}, {35, DeleteSelection}, {40, Backspace},       {60, PasteLines}, {70, Mark},
+                {80, Unmark},   {88, SortList},        {92, ChoosePrecision}, {96, DeleteAll},  {100, Undo}};
+
+// Does the step's action on the target; its name.
+QString Act(const Target& t, const Step& s)
+{
+    for (const auto& action : kActions)
+        if (s.what < action.below)
+            return action.act(t, s);
+    return {};
+}
+
+QStringList BoxTexts()
+{
+    QStringList texts;
+    for (const harness::BoxRecord& box : harness::TakeBoxes())
+        texts << box.caption + ":" + box.text;
+    return texts;
+}
+
+// The window and the reference after a step: every output the same, and
+// the same message boxes (undo aside, which the reference only copies).
+// Logs the first output that differs.
+void CompareWithReference(QWidget* window, const Reference& reference, const QList<QStringList>& boxes, int step,
+                          const QString& action)
+{
+    const QStringList a = Outputs(window), b = reference.Outputs(window);
+    if (a == b && (boxes[0] == boxes[1] || action.startsWith("undo")))
+        return;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i)) {
+            qWarning("step %d (%s): first difference at %lld:\n  window:    %s\n  reference: %s", step,
+                     qPrintable(action), static_cast<long long>(i), qPrintable(a.value(i)), qPrintable(b.value(i)));
+            break;
+        }
+    QCOMPARE(boxes[0], boxes[1]);
+    QCOMPARE(a, b);
+}
+
 }  // namespace
 
 class IncrementalTest : public QObject {
@@ -362,101 +539,20 @@ private slots:
         QFETCH(unsigned, seed);
         auto live = harness::OpenWindow();
         Reference reference;
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> pick(0, 99);
+        RandomSteps steps(seed);
 
         for (int step = 0; step < 300; ++step) {
-            const QString text = TextOf(Memo(live.get()));
-            const int length = static_cast<int>(text.size());
-            const int p = length == 0 ? 0 : pick(rng) * (length + 1) / 100;
-            const int q = std::min(length, p + pick(rng) % 12);
-            const int what = pick(rng);
-            QString pasted;
-            if (what >= 40 && what < 60)
-                pasted = RandomLines(rng, 1 + pick(rng) % (what < 55 ? 6 : 90));
-            static const char* const keys[] = {"5", "\n", "-", ".", "x", "\t", " ", "12", "0", "*", "\n\n"};
-            const QString typed = keys[pick(rng) % (sizeof keys / sizeof *keys)];
-            const int precision = pick(rng) % 9;
-            // The line a mark goes to or comes from.
-            const int lineStart = p == 0 ? 0 : static_cast<int>(text.lastIndexOf('\n', p - 1)) + 1;
-            const bool marked = text.mid(lineStart).startsWith("* ");
-
+            const Step s = steps.Next(TextOf(Memo(live.get())));
             QList<QStringList> boxes;
             QString action;
             for (QWidget* memo : {static_cast<QWidget*>(Memo(live.get())), static_cast<QWidget*>(&reference.memo)}) {
-                const bool isLive = memo != &reference.memo;
                 harness::Reveal(memo);
-                if (what < 25) {
-                    action = "type " + typed;
-                    PlaceCursor(memo, p, p);
-                    harness::Type(memo, typed);
-                } else if (what < 35) {
-                    action = "delete";
-                    PlaceCursor(memo, p, q);
-                    QTest::keyClick(memo, Qt::Key_Delete);
-                } else if (what < 40) {
-                    action = "backspace";
-                    PlaceCursor(memo, p, p);
-                    QTest::keyClick(memo, Qt::Key_Backspace);
-                } else if (what < 60) {
-                    action = "paste " + pasted;
-                    PlaceCursor(memo, p, what < 50 ? p : q);
-                    QApplication::clipboard()->setText(pasted);
-                    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-                } else if (what < 70) {
-                    action = "mark";
-                    PlaceCursor(memo, lineStart, lineStart);
-                    harness::Type(memo, "* ");
-                } else if (what < 80) {
-                    action = "unmark";
-                    if (marked) {
-                        PlaceCursor(memo, lineStart, lineStart + 2);
-                        QTest::keyClick(memo, Qt::Key_Delete);
-                    }
-                } else if (what < 88) {
-                    action = "sort";
-                    auto* sort = harness::Find<QPushButton>(live.get(), "btnSort");
-                    if (!isLive)
-                        reference.Sort();
-                    else if (sort->isEnabled())
-                        sort->click();
-                } else if (what < 92) {
-                    action = "precision";
-                    if (isLive)
-                        harness::Find<QComboBox>(live.get(), "PrecisionComboBox")->setCurrentIndex(precision);
-                    else
-                        reference.SetPrecision(precision);
-                } else if (what < 96) {
-                    action = "select all, delete";
-                    SelectAll(memo);
-                    QTest::keyClick(memo, Qt::Key_Delete);
-                } else {
-                    action = "undo";
-                    if (isLive) {
-                        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-                    } else {
-                        // The reference keeps no undo steps of the window's
-                        // kind: it takes the window's text.
-                        reference.TakeText(TextOf(Memo(live.get())));
-                    }
-                }
-                QStringList texts;
-                for (const harness::BoxRecord& box : harness::TakeBoxes())
-                    texts << box.caption + ":" + box.text;
-                boxes << texts;
+                action = Act({memo, live.get(), reference}, s);
+                boxes << BoxTexts();
             }
-            const QStringList a = Outputs(live.get()), b = reference.Outputs(live.get());
-            if (a != b || (boxes[0] != boxes[1] && !action.startsWith("undo"))) {
-                for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-                    if (a.value(i) != b.value(i)) {
-                        qWarning("step %d (%s): first difference at %lld:\n  window:    %s\n  reference: %s", step,
-                                 qPrintable(action), static_cast<long long>(i), qPrintable(a.value(i)),
-                                 qPrintable(b.value(i)));
-                        break;
-                    }
-                QCOMPARE(boxes[0], boxes[1]);
-                QCOMPARE(a, b);
-            }
+            CompareWithReference(live.get(), reference, boxes, step, action);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
