@@ -279,108 +279,151 @@ double FullRecomputeMs(DataListEdit* memo)
     return Median(times);
 }
 
-void Run(Kind kind, int lines, bool withFullKeystroke)
+// A paste of the whole list into a text box and a keystroke in it.
+struct BoxFigures {
+    double paste = 0;
+    Keystroke key;
+    long kiB = 0;  // allocated by the paste (measured for the bare text box only)
+};
+
+// The text box alone, set up as the data list is.
+BoxFigures MeasurePlainTextEdit(const QString& text)
 {
-    const QString text = MakeList(kind, lines);
+    BoxFigures f;
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(215, 442);
+    edit.show();
+    QApplication::clipboard()->setText(text);
+    const long before = AllocatedKiB();
+    QElapsedTimer t;
+    t.start();
+    edit.paste();
+    QApplication::processEvents();
+    f.paste = Ms(t);
+    f.kiB = AllocatedKiB() - before;
+    f.key = KeystrokeMs(&edit);
+    return f;
+}
 
-    // The text box alone, set up as the data list is.
-    double plainPaste = 0;
-    Keystroke plainKey;
-    long plainKiB = 0;
-    {
-        QPlainTextEdit edit;
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit.resize(215, 442);
-        edit.show();
-        QApplication::clipboard()->setText(text);
-        const long before = AllocatedKiB();
-        QElapsedTimer t;
-        t.start();
-        edit.paste();
-        QApplication::processEvents();
-        plainPaste = Ms(t);
-        plainKiB = AllocatedKiB() - before;
-        plainKey = KeystrokeMs(&edit);
-    }
-    // The list's widget alone.
-    double widgetPaste = 0;
-    Keystroke widgetKey;
-    {
-        DataListEdit edit;
-        edit.resize(215, 442);
-        edit.show();
-        QApplication::clipboard()->setText(text);
-        QElapsedTimer t;
-        t.start();
-        edit.paste();
-        QApplication::processEvents();
-        widgetPaste = Ms(t);
-        widgetKey = KeystrokeMs(&edit);
-    }
-    const double lean = LeanPassMs(text);
+// The list's widget alone.
+BoxFigures MeasureWidget(const QString& text)
+{
+    BoxFigures f;
+    DataListEdit edit;
+    edit.resize(215, 442);
+    edit.show();
+    QApplication::clipboard()->setText(text);
+    QElapsedTimer t;
+    t.start();
+    edit.paste();
+    QApplication::processEvents();
+    f.paste = Ms(t);
+    f.key = KeystrokeMs(&edit);
+    return f;
+}
 
-    auto w = harness::OpenWindow();
-    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
-    auto* count = harness::Find<QLineEdit>(w.get(), "editNumberOfItems");
-    auto* sort = harness::Find<QPushButton>(w.get(), "btnSort");
+struct WindowFigures {
+    double paste = 0, pasteOwn = 0;
+    long kiB = 0;
+    double textBytes = 0, widgetBytes = 0, indexBytes = 0;
+    Keystroke key;
+    double fullKey = 0;
+    double sort = 0, sortOwn = 0;
+    QString items;
+};
+
+// The list pasted into the window's data list; what the window then keeps
+// of it.
+void MeasureWindowPaste(TDuzurIzevoForm* w, const QString& text, WindowFigures& f)
+{
+    auto* memo = harness::Find<DataListEdit>(w, "Memo1");
     harness::Reveal(memo);
     QApplication::clipboard()->setText(text);
     const long before = AllocatedKiB();
-    double handler = HandlerMs();
+    const double handler = HandlerMs();
     QElapsedTimer t;
     t.start();
     memo->paste();
     QApplication::processEvents();
-    const double paste = Ms(t);
-    const double pasteOwn = HandlerMs() - handler;
-    const long windowKiB = AllocatedKiB() - before;
-    const double textBytes = static_cast<double>(memo->Buffer().Size());
-    const double widgetBytes = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
+    f.paste = Ms(t);
+    f.pasteOwn = HandlerMs() - handler;
+    f.kiB = AllocatedKiB() - before;
+    f.textBytes = static_cast<double>(memo->Buffer().Size());
+    f.widgetBytes = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
     // The window's line index is private: the same one, made from the same
     // validated lines.
-    double indexBytes = 0;
-    {
-        stats::DataListIndex index("* ");
-        index.ReplaceLines(0, 0, stats::SplitLines(memo->Buffer().Text()));
-        indexBytes = static_cast<double>(index.MemoryBytes());
-    }
+    stats::DataListIndex index("* ");
+    index.ReplaceLines(0, 0, stats::SplitLines(memo->Buffer().Text()));
+    f.indexBytes = static_cast<double>(index.MemoryBytes());
     harness::TakeBoxes();
+}
 
-    const Keystroke key = KeystrokeMs(memo);
-    const double fullKey = withFullKeystroke ? FullRecomputeMs(memo) : 0;
-
-    handler = HandlerMs();
+// The sort button clicked on the pasted list.
+void MeasureSort(TDuzurIzevoForm* w, WindowFigures& f)
+{
+    auto* sort = harness::Find<QPushButton>(w, "btnSort");
+    const double handler = HandlerMs();
+    QElapsedTimer t;
     t.start();
     QTest::mouseClick(sort, Qt::LeftButton);
     QApplication::processEvents();
-    const double sortMs = Ms(t);
-    const double sortOwn = HandlerMs() - handler;
+    f.sort = Ms(t);
+    f.sortOwn = HandlerMs() - handler;
     harness::TakeBoxes();
+}
 
+// The window: the paste, a keystroke (and its full recompute) and a sort.
+WindowFigures MeasureWindow(const QString& text, bool withFullKeystroke)
+{
+    WindowFigures f;
+    auto w = harness::OpenWindow();
+    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+    MeasureWindowPaste(w.get(), text, f);
+    f.key = KeystrokeMs(memo);
+    f.fullKey = withFullKeystroke ? FullRecomputeMs(memo) : 0;
+    MeasureSort(w.get(), f);
+    f.items = harness::Find<QLineEdit>(w.get(), "editNumberOfItems")->text();
+    return f;
+}
+
+void Print(Kind kind, int lines, bool withFullKeystroke, const BoxFigures& plain, const BoxFigures& widget, double lean,
+           const WindowFigures& f)
+{
     std::printf("%-10s %8d lines\n", Name(kind), lines);
     std::printf("  paste:     window %7.0f ms = %.2f x lean pass (%5.0f ms) [goal 1: <= 2]; own handlers %6.0f ms; "
                 "widget alone %6.0f ms, bare QPlainTextEdit %7.0f ms\n",
-                paste, paste / lean, lean, pasteOwn, widgetPaste, plainPaste);
+                f.paste, f.paste / lean, lean, f.pasteOwn, widget.paste, plain.paste);
     std::printf("  keystroke: window %7.2f ms (widget alone %5.2f ms, bare QPlainTextEdit %5.2f ms); own handlers "
                 "%7.2f ms (weights and scale pages %5.2f ms)",
-                key.total, widgetKey.total, plainKey.total, key.handler, key.pages);
+                f.key.total, widget.key.total, plain.key.total, f.key.handler, f.key.pages);
     if (withFullKeystroke)
-        std::printf(" vs full recompute %8.2f ms = %.3f x [goal 3: <= 0.05 at 1,000,000 lines]", fullKey,
-                    key.handler / fullKey);
+        std::printf(" vs full recompute %8.2f ms = %.3f x [goal 3: <= 0.05 at 1,000,000 lines]", f.fullKey,
+                    f.key.handler / f.fullKey);
     std::printf("\n  sort:      %7.0f ms = %.2f x bare QPlainTextEdit paste [goal 2: <= 0.25]; %.2f x window paste "
                 "(own handlers %6.0f ms)\n",
-                sortMs, sortMs / plainPaste, sortMs / paste, sortOwn);
+                f.sort, f.sort / plain.paste, f.sort / f.paste, f.sortOwn);
     // What the window keeps of the list: the widget's text, line starts and
     // undo steps (exact accounting), and the line index. The allocator's
     // totals are shown beside them.
     std::printf("  memory:    text %.1f B/line; widget %.1f B/line (%.2f x text); widget + line index (%.0f B/line) "
                 "%.1f B/line vs 2 x text + line index %.1f B/line [goal 4: at most]; allocated after the paste: "
                 "window %.0f B/line, bare QPlainTextEdit %.0f B/line; items %s\n",
-                textBytes / lines, widgetBytes / lines, widgetBytes / textBytes, indexBytes / lines,
-                (widgetBytes + indexBytes) / lines, (2 * textBytes + indexBytes) / lines,
-                static_cast<double>(windowKiB) * 1024.0 / lines, static_cast<double>(plainKiB) * 1024.0 / lines,
-                qPrintable(count->text()));
+                f.textBytes / lines, f.widgetBytes / lines, f.widgetBytes / f.textBytes, f.indexBytes / lines,
+                (f.widgetBytes + f.indexBytes) / lines, (2 * f.textBytes + f.indexBytes) / lines,
+                static_cast<double>(f.kiB) * 1024.0 / lines, static_cast<double>(plain.kiB) * 1024.0 / lines,
+                qPrintable(f.items));
     std::fflush(stdout);
+}
+
+void Run(Kind kind, int lines, bool withFullKeystroke)
+{
+    const QString text = MakeList(kind, lines);
+    const BoxFigures plain = MeasurePlainTextEdit(text);
+    const BoxFigures widget = MeasureWidget(text);
+    const double lean = LeanPassMs(text);
+    const WindowFigures window = MeasureWindow(text, withFullKeystroke);
+    Print(kind, lines, withFullKeystroke, plain, widget, lean, window);
 }
 
 }  // namespace
