@@ -89,6 +89,16 @@ QList<BoxRecord> TakeBoxes()
     return taken;
 }
 
+DataListEdit* Memo(QWidget* window, std::source_location at)
+{
+    return Find<DataListEdit>(window, QStringLiteral("Memo1"), at);
+}
+
+QString Field(QWidget* window, const QString& name, std::source_location at)
+{
+    return TextOf(Find<QLineEdit>(window, name, at));
+}
+
 void Reveal(QWidget* control)
 {
     for (QWidget* w = control; w; w = w->parentWidget()) {

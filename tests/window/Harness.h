@@ -14,6 +14,8 @@
 #include <memory>
 #include <source_location>
 
+class DataListEdit;
+
 namespace harness {
 
 struct BoxRecord {
@@ -41,6 +43,17 @@ T* Find(QWidget* root, const QString& name, std::source_location at = std::sourc
                      static_cast<int>(at.line()));
     return found;
 }
+
+// The statistics tab's data list.
+DataListEdit* Memo(QWidget* window, std::source_location at = std::source_location::current());
+// The text of the line edit named `name`.
+QString Field(QWidget* window, const QString& name, std::source_location at = std::source_location::current());
+
+// What the data list tells the user when a change leaves values it marks as
+// invalid (the box's text).
+inline const QString kInvalidValuesMessage = QStringLiteral(
+    "One or more invalid values were detected among the data. These values have been marked and are being "
+    "ignored during computation.");
 
 // Makes the control reachable as a user would: its tab pages in front,
 // the window active, the control focused.

@@ -5,22 +5,9 @@
 
 #include "app/DataListEdit.h"
 
-#include <QLineEdit>
-
+using harness::Field;
+using harness::kInvalidValuesMessage;
 using harness::TextOf;
-
-namespace {
-
-const QString kInvalid = QStringLiteral(
-    "One or more invalid values were detected among the data. These values have been marked and are being "
-    "ignored during computation.");
-
-QString Field(QWidget* w, const char* name)
-{
-    return TextOf(harness::Find<QLineEdit>(w, QString::fromLatin1(name)));
-}
-
-}  // namespace
 
 class BadInputTest : public QObject {
     Q_OBJECT
@@ -44,9 +31,9 @@ private slots:
             << "1\n" + longInteger + "\n2"
             << "1\n" + longInteger + "\n2" << QStringList{"Pelmora Quick Significance Test: Floating point overflow."}
             << "3";
-        QTest::newRow("control characters")
-            << QString::fromUtf16(u"1\n\u0001\u0002\n2\u0007\n3\u0007x\n\u001b[31m\n4")
-            << QString::fromUtf16(u"1\n2\u0007\n* 3\u0007x\n* [31m\n4") << QStringList{"Error: " + kInvalid} << "3";
+        QTest::newRow("control characters") << QString::fromUtf16(u"1\n\u0001\u0002\n2\u0007\n3\u0007x\n\u001b[31m\n4")
+                                            << QString::fromUtf16(u"1\n2\u0007\n* 3\u0007x\n* [31m\n4")
+                                            << QStringList{"Error: " + kInvalidValuesMessage} << "3";
         // Qt's clipboard and text box end a text at a NUL character; what
         // they pass on is taken as ever.
         QTest::newRow("NUL inside a line")
@@ -54,7 +41,7 @@ private slots:
         QTest::newRow("right-to-left text and emoji")
             << QString::fromUtf16(u"\u0661\u0662\u0663\n\u05E9\u05DC\u05D5\u05DD 5\n5\n\U0001F600\n7\n\u202E8")
             << QString::fromUtf16(u"* \u0661\u0662\u0663\n* \u05E9\u05DC\u05D5\u05DD 5\n5\n* \U0001F600\n7\n* \u202E8")
-            << QStringList{"Error: " + kInvalid} << "2";
+            << QStringList{"Error: " + kInvalidValuesMessage} << "2";
         QTest::newRow("mixed line breaks") << QString::fromUtf16(u"1\r\n2\n3\u2028"
                                                                  u"4\u2029"
                                                                  u"5\r\n")
@@ -67,7 +54,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, count);
         auto w = harness::OpenWindow();
-        auto* memo = harness::Find<DataListEdit>(w.get(), QStringLiteral("Memo1"));
+        auto* memo = harness::Memo(w.get());
         harness::Paste(memo, pasted);
         QCOMPARE(TextOf(memo), list);
         QStringList shown;

@@ -6,7 +6,6 @@
 #include "app/DataListEdit.h"
 
 #include <QDropEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,10 +14,6 @@ using harness::OpenWindow;
 using harness::TextOf;
 
 namespace {
-
-const QString kInvalidMessage = QStringLiteral(
-    "One or more invalid values were detected among the data. These values have been marked and are being "
-    "ignored during computation.");
 
 enum class At { Start, MiddleOfFirstLine, End };
 
@@ -108,13 +103,13 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, items);
         auto w = OpenWindow();
-        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* list = harness::Memo(w.get());
         if (!before.isEmpty())
             harness::Paste(list, before);
         QVERIFY(DropUrls(list, {File(name, bytes)}, PointAt(list, At(at))));
         QCOMPARE(TextOf(list), after);
         QVERIFY(!TextOf(list).contains("file:"));
-        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editNumberOfItems")), items);
+        QCOMPARE(harness::Field(w.get(), "editNumberOfItems"), items);
         QVERIFY(harness::TakeBoxes().isEmpty());
 
         // One undo takes the whole drop back.
@@ -126,19 +121,19 @@ private slots:
     void headerAndTextAreValidatedAsAPasteWouldBe()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* list = harness::Memo(w.get());
         QVERIFY(DropUrls(list, {File("survey.csv", "score,age\n12,34\nn/a,19\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "* score\n12\n* n/a");
         const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, kInvalidMessage);
-        QCOMPARE(TextOf(harness::Find<QLineEdit>(w.get(), "editNumberOfItems")), "1");
+        QCOMPARE(boxes[0].text, harness::kInvalidValuesMessage);
+        QCOMPARE(harness::Field(w.get(), "editNumberOfItems"), "1");
     }
 
     void severalFilesGoInInOrder()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* list = harness::Memo(w.get());
         QVERIFY(DropUrls(list, {File("a.csv", "1,x\n2,y"), File("b.txt", "3\n")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1\n2\n3");
     }
@@ -146,7 +141,7 @@ private slots:
     void addressesThatAreNotFilesAreRefused()
     {
         auto w = OpenWindow();
-        auto* list = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* list = harness::Memo(w.get());
         harness::Paste(list, "1");
         QVERIFY(!DropUrls(list, {QUrl("https://www.example.com/survey.csv")}, PointAt(list, At::End)));
         QCOMPARE(TextOf(list), "1");

@@ -16,18 +16,14 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+using harness::Memo;
 using harness::TextOf;
 
 namespace {
 
-DataListEdit* Memo(QWidget* w)
-{
-    return harness::Find<DataListEdit>(w, "Memo1");
-}
-
 QString Count(QWidget* w)
 {
-    return TextOf(harness::Find<QLineEdit>(w, "editNumberOfItems"));
+    return harness::Field(w, "editNumberOfItems");
 }
 
 }  // namespace

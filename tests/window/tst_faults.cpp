@@ -86,17 +86,14 @@ private slots:
         QTest::addColumn<Flow>("flow");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("field");  // name=text, a result that must be on show
-        const QString invalid = QStringLiteral(
-            "Error: One or more invalid values were detected among the data. These values have been marked "
-            "and are being ignored during computation.");
+        const QString invalid = "Error: " + harness::kInvalidValuesMessage;
         QTest::newRow("pasted column with a header line") << Flow([](QWidget* w) {
-            harness::Paste(harness::Find<DataListEdit>(w, QStringLiteral("Memo1")),
-                           QStringLiteral("3\n5\n7\n7\n9\n12\n4.5\nabc\n8"));
+            harness::Paste(harness::Memo(w), QStringLiteral("3\n5\n7\n7\n9\n12\n4.5\nabc\n8"));
         }) << QStringList{invalid} << QStringLiteral("editMean=6.938");
         const QString overflow = QStringLiteral("Pelmora Quick Significance Test: Floating point overflow.");
         const QString huge = QStringLiteral("1") + QString(100, QLatin1Char('0'));
         QTest::newRow("overflowing statistics, then Sort: one box each") << Flow([huge](QWidget* w) {
-            harness::Paste(harness::Find<DataListEdit>(w, QStringLiteral("Memo1")), huge + QStringLiteral("\n0\n5"));
+            harness::Paste(harness::Memo(w), huge + QStringLiteral("\n0\n5"));
             harness::Click(harness::Find<QWidget>(w, QStringLiteral("btnSort")));
         }) << QStringList{overflow, overflow} << QStringLiteral("editNumberOfItems=3");
         QTest::newRow("margin of error with a percentage outside 0-100")

@@ -18,14 +18,13 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+using harness::Field;
+using harness::kInvalidValuesMessage;
+using harness::Memo;
 using harness::OpenWindow;
 using harness::TextOf;
 
 namespace {
-
-const QString kInvalidMessage = QStringLiteral(
-    "One or more invalid values were detected among the data. These values have been marked and are being "
-    "ignored during computation.");
 
 // The output fields in the order of the statistics report.
 const QStringList kFields
@@ -33,15 +32,6 @@ const QStringList kFields
        "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
        "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
        "editKurtosisStdErr"};
-
-DataListEdit* Memo(QWidget* w)
-{
-    return harness::Find<DataListEdit>(w, "Memo1");
-}
-QString Field(QWidget* w, const QString& name)
-{
-    return TextOf(harness::Find<QLineEdit>(w, name));
-}
 
 QStringList Fields(QWidget* w)
 {
@@ -397,7 +387,7 @@ private slots:
         const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].caption, "Error");
-        QCOMPARE(boxes[0].text, kInvalidMessage);
+        QCOMPARE(boxes[0].text, kInvalidValuesMessage);
         QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         // When the box appeared the marks were in the list and no result was shown.

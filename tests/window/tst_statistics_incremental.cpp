@@ -33,6 +33,7 @@
 #include <optional>
 #include <random>
 
+using harness::Memo;
 using harness::TextOf;
 
 namespace {
@@ -66,11 +67,6 @@ std::string Texts::*const kTexts[] = {&Texts::sum,
                                       &Texts::kurtosisStdErr};
 const std::string kMarker = "* ";
 
-DataListEdit* Memo(QWidget* w)
-{
-    return harness::Find<DataListEdit>(w, "Memo1");
-}
-
 // Replaces the text between two positions, which reads `before`, by
 // `after`, touching only the span between their common start and end (as
 // the window's rewrite does), so the caret stays where it is.
@@ -96,7 +92,7 @@ QStringList Outputs(QWidget* w)
     QStringList out;
     out << "memo:" + TextOf(Memo(w));
     for (const QString& name : kFields)
-        out << name + ":" + TextOf(harness::Find<QLineEdit>(w, name));
+        out << name + ":" + harness::Field(w, name);
     auto* sort = harness::Find<QPushButton>(w, "btnSort");
     auto* copy = harness::Find<QPushButton>(w, "btnCopyResultsToClipboard");
     out << QString("sort:%1 copy:%2").arg(sort->isEnabled()).arg(copy->isEnabled());
@@ -250,9 +246,7 @@ private:
         copyEnabled = false;
         const Computed c = Compute();
         if (marked)
-            platform::ShowMessage(QStringLiteral("One or more invalid values were detected among the data. "
-                                                 "These values have been marked and are being ignored during "
-                                                 "computation."));
+            platform::ShowMessage(harness::kInvalidValuesMessage);
         if (c.faults.Failed()) {
             // The grid keeps the list before the change; after a sort, which
             // the window's index learns without a record, the sorted list.

@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, shown);
         auto w = OpenWindow();
-        auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* memo = harness::Memo(w.get());
         if (paste)
             harness::Paste(memo, list);
         else
@@ -177,7 +177,7 @@ private slots:
     void weightsFollowTheList()
     {
         auto w = OpenWindow();
-        auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+        auto* memo = harness::Memo(w.get());
         harness::Type(memo, QStringLiteral("1\n1\n1\n1\n2\n2\n3\n0.5"));
         QCOMPARE(Text(w.get(), "EditDeffWt"), QStringLiteral("1.285"));
         QTest::keyClick(memo, Qt::Key_Backspace);  // 0.5 becomes 0.
@@ -220,7 +220,7 @@ private slots:
         auto w = OpenWindow();
         if (nps)
             harness::Click(harness::Find<QCheckBox>(w.get(), "ChkNPSSc"));
-        harness::Paste(harness::Find<DataListEdit>(w.get(), "Memo1"), list);
+        harness::Paste(harness::Memo(w.get()), list);
         EnterAll(w.get(), typed);
         ExpectShown(w.get(), shown);
         QVERIFY(harness::TakeBoxes().isEmpty());
@@ -240,7 +240,7 @@ private slots:
         harness::Type(top, QStringLiteral("7"));
         QCOMPARE(top->text(), QStringLiteral("9-10"));
         // A value beyond 0-10 empties everything, with the note.
-        harness::Type(harness::Find<DataListEdit>(w.get(), "Memo1"), QStringLiteral("9\n11"));
+        harness::Type(harness::Memo(w.get()), QStringLiteral("9\n11"));
         QCOMPARE(Text(w.get(), "EditNSc"), QString());
         QCOMPARE(Text(w.get(), "LblNoteSc"), QStringLiteral("NPS needs whole values from 0 to 10."));
         harness::Click(nps);
@@ -254,7 +254,7 @@ private slots:
     void scaleLevelWidensTheMargins()
     {
         auto w = OpenWindow();
-        harness::Paste(harness::Find<DataListEdit>(w.get(), "Memo1"), kH1);
+        harness::Paste(harness::Memo(w.get()), kH1);
         harness::Type(harness::Find<QLineEdit>(w.get(), "EditTopSc"), QStringLiteral("4-5"));
         harness::Type(harness::Find<QLineEdit>(w.get(), "EditBottomSc"), QStringLiteral("1-2"));
         QCOMPARE(Text(w.get(), "EditNetMoeSc"), QStringLiteral("16.28"));
