@@ -49,6 +49,13 @@ DataListEdit* Memo(QWidget* window, std::source_location at = std::source_locati
 // The text of the line edit named `name`.
 QString Field(QWidget* window, const QString& name, std::source_location at = std::source_location::current());
 
+// The statistics tab's output fields in the order of the statistics report.
+inline const QStringList kStatisticsFields
+    = {"editSum",           "editNumberOfItems", "editNumberOfValues", "editMean",           "editStandardDeviation",
+       "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
+       "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
+       "editKurtosisStdErr"};
+
 // What the data list tells the user when a change leaves values it marks as
 // invalid (the box's text).
 inline const QString kInvalidValuesMessage = QStringLiteral(

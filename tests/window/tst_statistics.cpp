@@ -20,23 +20,17 @@
 
 using harness::Field;
 using harness::kInvalidValuesMessage;
+using harness::kStatisticsFields;
 using harness::Memo;
 using harness::OpenWindow;
 using harness::TextOf;
 
 namespace {
 
-// The output fields in the order of the statistics report.
-const QStringList kFields
-    = {"editSum",           "editNumberOfItems", "editNumberOfValues", "editMean",           "editStandardDeviation",
-       "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
-       "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
-       "editKurtosisStdErr"};
-
 QStringList Fields(QWidget* w)
 {
     QStringList texts;
-    for (const QString& name : kFields)
+    for (const QString& name : kStatisticsFields)
         texts << Field(w, name);
     return texts;
 }

@@ -33,17 +33,13 @@
 #include <optional>
 #include <random>
 
+using harness::kStatisticsFields;
 using harness::Memo;
 using harness::TextOf;
 
 namespace {
 
-const QStringList kFields
-    = {"editSum",           "editNumberOfItems", "editNumberOfValues", "editMean",           "editStandardDeviation",
-       "editStandardError", "edit1stQuartile",   "editMedian",         "edit3rdQuartile",    "editMinimum",
-       "editMaximum",       "editMode",          "editSkewness",       "editSkewnessStdErr", "editKurtosis",
-       "editKurtosisStdErr"};
-// The captions of kFields, in the order of the statistics report.
+// The captions of kStatisticsFields, in the order of the statistics report.
 const QStringList kCaptions
     = {"LblSum",         "LblNoOfItems",      "LblNoOfDistinctValues", "LblMean",          "LblStdDev",  "LblStdErr",
        "Lbl1stQuartile", "LblMedian",         "Lbl3rdQuartile",        "LblMinimum",       "LblMaximum", "LblMode",
@@ -91,7 +87,7 @@ QStringList Outputs(QWidget* w)
 {
     QStringList out;
     out << "memo:" + TextOf(Memo(w));
-    for (const QString& name : kFields)
+    for (const QString& name : kStatisticsFields)
         out << name + ":" + harness::Field(w, name);
     auto* sort = harness::Find<QPushButton>(w, "btnSort");
     auto* copy = harness::Find<QPushButton>(w, "btnCopyResultsToClipboard");
@@ -170,8 +166,8 @@ public:
     {
         QStringList out;
         out << "memo:" + memo.toPlainText();
-        for (qsizetype i = 0; i < kFields.size(); ++i)
-            out << kFields[i] + ":" + fields[i];
+        for (qsizetype i = 0; i < kStatisticsFields.size(); ++i)
+            out << kStatisticsFields[i] + ":" + fields[i];
         out << QString("sort:%1 copy:%2").arg(sortEnabled).arg(copyEnabled);
         const int rows = table ? static_cast<int>(table->RowCount()) : 1;
         out << QString("rows:%1 header rows:%2").arg(rows).arg(rows);
@@ -185,7 +181,7 @@ public:
         }
         if (copyEnabled) {
             std::vector<std::pair<std::string, std::string>> report;
-            for (qsizetype i = 0; i < kFields.size(); ++i)
+            for (qsizetype i = 0; i < kStatisticsFields.size(); ++i)
                 report.emplace_back(harness::Find<QLabel>(window, kCaptions[i])->text().toStdString(),
                                     fields[i].toStdString());
             out << "statistics report:" + QString::fromStdString(stats::BuildStatisticsReport(report));
@@ -220,7 +216,7 @@ private:
         fields[1] = QString::number(n);
         sortEnabled = n > 1;
         if (n > 0) {
-            for (qsizetype i = 0; i < kFields.size(); ++i)
+            for (qsizetype i = 0; i < kStatisticsFields.size(); ++i)
                 fields[i] = QString::fromStdString(c.texts.*kTexts[i]);
             copyEnabled = !c.faults.Failed();
         }
