@@ -51,6 +51,56 @@ bool Designed(const QWidget* w)
            && !qobject_cast<const QScrollBar*>(w) && !qobject_cast<const QTabBar*>(w->parentWidget());
 }
 
+// The tab controls whose tabs scroll or whose captions are cut off.
+QStringList TabFaults(QWidget* window)
+{
+    QStringList faults;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        QTabBar* bar = tabs->tabBar();
+        if (bar->sizeHint().width() > tabs->width())
+            faults << tabs->objectName() + " tabs scroll";
+        for (int i = 0; i < tabs->count(); ++i)
+            if (bar->fontMetrics().horizontalAdvance(tabs->tabText(i)) > bar->tabRect(i).width())
+                faults << tabs->objectName() + " tab " + tabs->tabText(i);
+    }
+    return faults;
+}
+
+// The control's text, or a combo box's items, where they are cut off.
+QStringList ClippedTexts(QWidget* control)
+{
+    QStringList faults;
+    const int room = control->contentsRect().width();
+    const QFontMetrics metrics = control->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+        if (label->wordWrap() ? label->heightForWidth(room) > label->contentsRect().height()
+                              : metrics.horizontalAdvance(label->text()) > room)
+            faults << label->objectName() + " clipped";
+    } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
+                              + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+        if (indicator + metrics.horizontalAdvance(radio->text()) > room)
+            faults << radio->objectName() + " clipped";
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        if (metrics.horizontalAdvance(button->text()) > room)
+            faults << button->objectName() + " clipped";
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        if (metrics.horizontalAdvance(box->title()) > room)
+            faults << box->objectName() + " clipped";
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        const QRect field
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i)
+            if (metrics.horizontalAdvance(combo->itemText(i)) > field.width())
+                faults << combo->objectName() + " clips " + combo->itemText(i);
+    }
+    return faults;
+}
+
 }  // namespace
 
 class ScaleTest : public QObject {
@@ -81,16 +131,8 @@ private slots:
         const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
         QCOMPARE(w->devicePixelRatioF(), scale);
 
-        QStringList faults;
         // Every tab control shows each tab whole, without scroll buttons.
-        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
-            QTabBar* bar = tabs->tabBar();
-            if (bar->sizeHint().width() > tabs->width())
-                faults << tabs->objectName() + " tabs scroll";
-            for (int i = 0; i < tabs->count(); ++i)
-                if (bar->fontMetrics().horizontalAdvance(tabs->tabText(i)) > bar->tabRect(i).width())
-                    faults << tabs->objectName() + " tab " + tabs->tabText(i);
-        }
+        QStringList faults = TabFaults(w.get());
         // Visit every page, so that each is laid out as the user sees it.
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (!Designed(control))
@@ -103,34 +145,7 @@ private slots:
             const QRect place = top ? control->geometry().translated(w->Fit()->Offset()) : control->geometry();
             if (!area.contains(place))
                 faults << QStringLiteral("%1 outside %2").arg(control->objectName(), parent->objectName());
-            const int room = control->contentsRect().width();
-            const QFontMetrics metrics = control->fontMetrics();
-            if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-                if (label->wordWrap() ? label->heightForWidth(room) > label->contentsRect().height()
-                                      : metrics.horizontalAdvance(label->text()) > room)
-                    faults << label->objectName() + " clipped";
-            } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-                const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
-                                      + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
-                if (indicator + metrics.horizontalAdvance(radio->text()) > room)
-                    faults << radio->objectName() + " clipped";
-            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-                if (metrics.horizontalAdvance(button->text()) > room)
-                    faults << button->objectName() + " clipped";
-            } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
-                if (metrics.horizontalAdvance(box->title()) > room)
-                    faults << box->objectName() + " clipped";
-            } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-                QStyleOptionComboBox option;
-                option.initFrom(combo);
-                option.editable = combo->isEditable();
-                option.currentText = combo->currentText();
-                const QRect field
-                    = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-                for (int i = 0; i < combo->count(); ++i)
-                    if (metrics.horizontalAdvance(combo->itemText(i)) > field.width())
-                        faults << combo->objectName() + " clips " + combo->itemText(i);
-            }
+            faults << ClippedTexts(control);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }

@@ -77,6 +77,42 @@ struct PercentPage {
     QString zCaption;
 };
 
+// A label of the table: its text whole, in Verdana of its size; `kind`
+// "text" for the long ones, which wrap within their place.
+void CompareLabel(QWidget* control, const QString& kind, const QString& text, int pixels, bool rightAligned, QSize size,
+                  QRect place)
+{
+    auto* label = qobject_cast<QLabel*>(control);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);  // runs of blanks are kept
+    QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(label->font().pixelSize(), pixels);
+    if (rightAligned)
+        QVERIFY(label->alignment() & Qt::AlignRight);
+    // The whole text shows: nothing clipped.
+    if (kind == QLatin1String("text")) {
+        QVERIFY(label->wordWrap() || size.height() <= 16);
+        QVERIFY2(label->heightForWidth(place.width()) <= place.height() || !label->wordWrap(),
+                 qPrintable(QString::number(label->heightForWidth(place.width()))));
+    }
+    if (!label->wordWrap())
+        QVERIFY2(label->sizeHint().width() <= place.width(), qPrintable(QString::number(label->sizeHint().width())));
+}
+
+// An input (empty, editable) or a result (read-only on grey).
+void CompareField(QWidget* control, bool result)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    QVERIFY(edit);
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(edit->isReadOnly(), result);
+    QCOMPARE(edit->maxLength(), 32767);  // no limit of its own
+    const QPalette palette = edit->palette();
+    QCOMPARE(palette.color(QPalette::Base) == palette.color(QPalette::Button), result);
+    QCOMPARE(edit->font().pixelSize(), 13);
+}
+
 }  // namespace
 
 class SigTestLayoutTest : public QObject {
@@ -318,38 +354,14 @@ private slots:
             QCOMPARE(place.size(), size);
 
         if (kind == QLatin1String("label") || kind == QLatin1String("text")) {
-            auto* label = qobject_cast<QLabel*>(control);
-            QVERIFY(label);
-            QCOMPARE(label->text(), text);
-            QCOMPARE(label->textFormat(), Qt::PlainText);  // runs of blanks are kept
-            QCOMPARE(label->font().family(), QStringLiteral("Verdana"));
-            QCOMPARE(label->font().pixelSize(), pixels);
-            if (right >= 0)
-                QVERIFY(label->alignment() & Qt::AlignRight);
-            // The whole text shows: nothing clipped.
-            if (kind == QLatin1String("text")) {
-                QVERIFY(label->wordWrap() || size.height() <= 16);
-                QVERIFY2(label->heightForWidth(place.width()) <= place.height() || !label->wordWrap(),
-                         qPrintable(QString::number(label->heightForWidth(place.width()))));
-            }
-            if (!label->wordWrap())
-                QVERIFY2(label->sizeHint().width() <= place.width(),
-                         qPrintable(QString::number(label->sizeHint().width())));
+            CompareLabel(control, kind, text, pixels, right >= 0, size, place);
         } else if (kind == QLatin1String("picture")) {
             auto* picture = qobject_cast<ImageControl*>(control);
             QVERIFY(picture);
             QCOMPARE(picture->picture(), text);
             QVERIFY(QFile::exists(text));
         } else {
-            auto* edit = qobject_cast<QLineEdit*>(control);
-            QVERIFY(edit);
-            QVERIFY(edit->text().isEmpty());
-            const bool result = kind == QLatin1String("result");
-            QCOMPARE(edit->isReadOnly(), result);
-            QCOMPARE(edit->maxLength(), 32767);  // no limit of its own
-            const QPalette palette = edit->palette();
-            QCOMPARE(palette.color(QPalette::Base) == palette.color(QPalette::Button), result);
-            QCOMPARE(edit->font().pixelSize(), 13);
+            CompareField(control, kind == QLatin1String("result"));
         }
     }
 
