@@ -29,6 +29,7 @@ namespace {
 // The text document's margin, kept so the list looks as before.
 constexpr int kMargin = 4;
 constexpr qreal kTabStop = 80;
+constexpr int kDragScrollMs = 50;
 
 bool IsWordChar(char c)
 {
@@ -725,6 +726,14 @@ void DataListEdit::RestartBlink()
 
 void DataListEdit::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == dragScroll_.timerId()) {
+        // A line a tick towards the pointer; the caret keeps the pointer's column.
+        const int step = dragPoint_.y() < 0 ? -1 : 1;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+        const QPoint edge(dragPoint_.x(), step < 0 ? 0 : viewport()->height() - 1);
+        MoveTo(OffsetAt(edge), true);
+        return;
+    }
     if (event->timerId() != blink_.timerId())
         return QAbstractScrollArea::timerEvent(event);
     caretOn_ = !caretOn_;
@@ -966,13 +975,21 @@ void DataListEdit::mousePressEvent(QMouseEvent* event)
 
 void DataListEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (selecting_ && (event->buttons() & Qt::LeftButton))
-        MoveTo(OffsetAt(event->position().toPoint()), true);
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    dragPoint_ = event->position().toPoint();
+    MoveTo(OffsetAt(dragPoint_), true);
+    const bool outside = dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height();
+    if (outside && !dragScroll_.isActive())
+        dragScroll_.start(kDragScrollMs, this);
+    else if (!outside)
+        dragScroll_.stop();
 }
 
 void DataListEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     selecting_ = false;
+    dragScroll_.stop();
     if (event->button() == Qt::LeftButton && hasSelection() && QApplication::clipboard()->supportsSelection())
         QApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
     if (event->button() == Qt::MiddleButton && !readOnly_ && QApplication::clipboard()->supportsSelection()) {

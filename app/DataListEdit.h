@@ -191,6 +191,10 @@ private:
     bool caretOn_ = false;
     bool selecting_ = false;
     QBasicTimer blink_;
+    // While a drag selection is held above or below the list, the list
+    // scrolls on by itself towards the pointer, as text boxes do.
+    QBasicTimer dragScroll_;
+    QPoint dragPoint_;
     QString preedit_;
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps [0, done_) are done

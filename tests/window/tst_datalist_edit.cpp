@@ -134,6 +134,37 @@ private slots:
         QCOMPARE(memo->selectedText(), "1\n12.5\n3");
     }
 
+    // A drag held below the list selects on, the list scrolling by itself;
+    // back inside, it stops.
+    void draggingBelowTheListScrollsAndSelects()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << QString::number(i);
+        harness::Paste(memo, lines.join('\n'));
+        memo->setCursorPosition(0);
+        QWidget* view = memo->viewport();
+        const QPoint first = memo->cursorRectAt(0).center();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, first);
+        const auto drag = [&](QPoint to) {
+            QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        };
+        drag(QPoint(first.x(), view->height() + 20));
+        const int shown = memo->verticalScrollBar()->value();
+        QTRY_VERIFY(memo->verticalScrollBar()->value() >= shown + 5);
+        drag(QPoint(first.x(), view->height() / 2));
+        const int stopped = memo->verticalScrollBar()->value();
+        QTest::qWait(200);
+        QCOMPARE(memo->verticalScrollBar()->value(), stopped);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(first.x(), view->height() / 2));
+        QCOMPARE(memo->anchor(), 0);
+        QVERIFY(memo->selectedText().count(QChar::ParagraphSeparator) + memo->selectedText().count('\n') > 20);
+    }
+
     // What an input method composes shows in place; what it commits is
     // typed.
     void inputMethodCommitIsTyped()
