@@ -48,7 +48,7 @@ void EnableMarginFields(const Form& form)
 
 struct TDuzurIzevoForm::DifferencesPage {
     void (TDuzurIzevoForm::*handler)();
-    differences::PageResult (*compute)(std::span<const std::string> inputs, const differences::Choices& choices);
+    const differences::Page* core;  // the computation and its counts of inputs and outputs
     std::vector<Field> inputs;  // in the order the computation takes them
     std::vector<RadioChoice> radios;  // every radio of the page's groups
     std::vector<Field> outputs;  // in the order the computation gives them
@@ -70,7 +70,7 @@ struct TDuzurIzevoForm::DifferencesPage {
 
 const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
     {&TDuzurIzevoForm::AnyDifferenceNeededChange,
-     differences::ComputeDifferenceNeeded,
+     &differences::kDifferenceNeeded,
      {&Form::EditDeffDN, &Form::EditP1DN, &Form::EditN1DN, &Form::EditN2DN, &Form::EditTargetP2DN, &Form::EditRatioDN,
       &Form::EditS1DN, &Form::EditN1MeanDN, &Form::EditS2DN, &Form::EditN2MeanDN, &Form::EditTargetDiffDN,
       &Form::EditRatioMeanDN},
@@ -84,13 +84,13 @@ const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
       &Form::EditNeedN2DN, &Form::EditDiffMeanDN, &Form::EditNeedN1MeanDN, &Form::EditNeedN2MeanDN},
      &Form::LblNoteDN},
     {&TDuzurIzevoForm::AnySubgroupPercentageChange,
-     differences::ComputeSubgroupPercentages,
+     &differences::kSubgroupPercentages,
      {&Form::EditPSubSG, &Form::EditPTotSG, &Form::EditNSubSG, &Form::EditNTotSG},
      {PQT_LEVEL(SG)},
      {&Form::EditPRestSG, &Form::EditNRestSG, &Form::EditDiffPctSG, &Form::EditMoePctSG, PQT_RESULTS(PctSG)},
      &Form::LblNotePctSG},
     {&TDuzurIzevoForm::AnySubgroupMeanChange,
-     differences::ComputeSubgroupMeans,
+     &differences::kSubgroupMeans,
      {&Form::EditMeanSubSG, &Form::EditMeanTotSG, &Form::EditSDSubSG, &Form::EditSDTotSG, &Form::EditNSubMeanSG,
       &Form::EditNTotMeanSG},
      {PQT_LEVEL(SG)},
@@ -98,7 +98,7 @@ const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
       PQT_RESULTS(MeanSG)},
      &Form::LblNoteMeanSG},
     {&TDuzurIzevoForm::AnyMarginOfDifferenceChange,
-     differences::ComputeMarginOfDifference,
+     &differences::kMarginOfDifference,
      {&Form::EditP1MD, &Form::EditN1MD, &Form::EditP2MD, &Form::EditN2MD, &Form::EditOverlapMD, &Form::EditCorrMD},
      {PQT_LEVEL(MD),
       {&Form::RbIndependentMD, &differences::Choices::samples, differences::kIndependent},
@@ -107,7 +107,7 @@ const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
      {&Form::EditDiffMD, &Form::EditMoeMD, &Form::EditLowMD, &Form::EditHighMD, PQT_RESULTS(MD)},
      &Form::LblNoteMD},
     {&TDuzurIzevoForm::AnyIntervalChange,
-     differences::ComputeIntervalOfPercentage,
+     &differences::kIntervalOfPercentage,
      {&Form::EditPctIP, &Form::EditCountIP, &Form::EditNIP, &Form::EditDeffIP},
      {PQT_LEVEL(IP)},
      {&Form::EditEstimateIP, &Form::EditNEffIP, &Form::EditWilsonLoIP, &Form::EditWilsonHiIP, &Form::EditCPLoIP,
@@ -165,7 +165,8 @@ void TDuzurIzevoForm::ComputeDifferencesPage(const DifferencesPage& page)
     for (const RadioChoice& radio : page.radios)
         if ((ui.get()->*radio.radio)->isChecked())
             choices.*radio.choice = radio.value;
-    const differences::PageResult result = page.compute(inputs, choices);
+    Q_ASSERT(inputs.size() == page.core->inputs && page.outputs.size() == page.core->outputs);
+    const differences::PageResult result = page.core->compute(inputs, choices);
     for (std::size_t i = 0; i < page.outputs.size() && i < result.texts.size(); ++i)
         (ui.get()->*page.outputs[i])->setText(QString::fromStdString(result.texts[i]));
     (ui.get()->*page.note)->setText(QString::fromStdString(result.note));
