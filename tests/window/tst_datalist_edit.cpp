@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 using harness::Memo;
@@ -163,6 +165,36 @@ private slots:
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(first.x(), view->height() / 2));
         QCOMPARE(memo->anchor(), 0);
         QVERIFY(memo->selectedText().count(QChar::ParagraphSeparator) + memo->selectedText().count('\n') > 20);
+    }
+
+    // The context menu offers what applies to the list as it is, and its
+    // Delete is an edit like any other.
+    void contextMenuEditsTheList()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "1\n2\n3");
+        memo->setSelection(2, 4);  // "2\n"
+        QStringList enabled;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isEnabled())
+                    enabled << action->text().remove('&');
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Delete"))
+                    action->trigger();
+            menu->close();
+        });
+        const QPoint at = memo->cursorRectAt(3).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(memo->viewport(), &event);
+        QCOMPARE(enabled, (QStringList{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+        QCOMPARE(TextOf(memo), "1\n3");
+        QCOMPARE(Count(w.get()), "2");
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(memo), "1\n2\n3");
     }
 
     // What an input method composes shows in place; what it commits is
