@@ -5,6 +5,8 @@
 #include "stats/Scale.h"
 #include "stats/Weights.h"
 
+#include "../data/WorkedExamples.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -130,18 +132,8 @@ TEST(ParseBox, ReadsValuesAndRanges)
 
 // ---- Scale ----
 
-const std::vector<std::string> kH1 = Lines({{"1", 10}, {"2", 20}, {"3", 30}, {"4", 25}, {"5", 15}});
-const std::vector<std::string> kH6 = Lines({{"0", 2},
-                                            {"1", 1},
-                                            {"2", 1},
-                                            {"3", 2},
-                                            {"4", 3},
-                                            {"5", 6},
-                                            {"6", 10},
-                                            {"7", 30},
-                                            {"8", 45},
-                                            {"9", 60},
-                                            {"10", 40}});
+const std::vector<std::string> kH1 = Lines({std::begin(worked_examples::kH1), std::end(worked_examples::kH1)});
+const std::vector<std::string> kH6 = Lines({std::begin(worked_examples::kH6), std::end(worked_examples::kH6)});
 
 struct ScaleCase {
     const char* name;

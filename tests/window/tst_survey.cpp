@@ -4,6 +4,8 @@
 // planner unchanged while the new fields are empty.
 #include "Harness.h"
 
+#include "../data/WorkedExamples.h"
+
 #include "app/DataListEdit.h"
 
 #include <QApplication>
@@ -60,18 +62,8 @@ void ExpectShown(QWidget* root, const QString& shown)
     }
 }
 
-const QString kH1 = Runs({{"1", 10}, {"2", 20}, {"3", 30}, {"4", 25}, {"5", 15}});
-const QString kH6 = Runs({{"0", 2},
-                          {"1", 1},
-                          {"2", 1},
-                          {"3", 2},
-                          {"4", 3},
-                          {"5", 6},
-                          {"6", 10},
-                          {"7", 30},
-                          {"8", 45},
-                          {"9", 60},
-                          {"10", 40}});
+const QString kH1 = Runs({std::begin(worked_examples::kH1), std::end(worked_examples::kH1)});
+const QString kH6 = Runs({std::begin(worked_examples::kH6), std::end(worked_examples::kH6)});
 
 const char* const kWeightOutputs[] = {"EditCountWt",      "EditZeroWt", "EditDeffWt", "EditNEffWt",
                                       "EditEfficiencyWt", "EditMinWt",  "EditMaxWt",  "EditRatioWt"};
