@@ -13,6 +13,8 @@
 #include "stats/Frequency.h"
 #include "stats/Sorting.h"
 
+#include "../tests/data/IndexLines.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -23,44 +25,8 @@ namespace {
 
 const char* const kMarker = "* ";
 
-// Lines a list holds often; the rest come from the input itself.
-const std::string kCommon[] = {"-",
-                               ".",
-                               "+",
-                               "0",
-                               "-0",
-                               "0.0",
-                               "-0.0",
-                               "007",
-                               "07",
-                               "7",
-                               "+4",
-                               "-4",
-                               "1.50",
-                               "1.5",
-                               "1.05",
-                               "* abc",
-                               "*5",
-                               " 3 ",
-                               "10",
-                               "2",
-                               "9",
-                               "1" + std::string(400, '0'),
-                               "-1" + std::string(400, '0'),
-                               "17" + std::string(307, '0')};
-
-struct Outcome {
-    stats::StatisticsTexts texts;
-    std::string error;
-};
-
-template <typename F>
-Outcome Capture(F compute)
-{
-    Outcome o;
-    o.error = compute(o.texts).fault;
-    return o;
-}
+using index_checks::Capture;
+using index_checks::Outcome;
 
 std::vector<std::string> Rows(const stats::DataListIndex& index)
 {
@@ -127,7 +93,9 @@ std::vector<std::string> NewLines(FuzzedDataProvider& in, std::size_t count)
     std::vector<std::string> lines;
     for (std::size_t k = 0; k < count && in.remaining_bytes() > 0; ++k) {
         if (in.ConsumeBool()) {
-            lines.push_back(kCommon[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommon) - 1)]);
+            // Lines a list holds often; the rest come from the input itself.
+            const std::vector<std::string>& odd = index_checks::OddLines();
+            lines.push_back(odd[in.ConsumeIntegralInRange<std::size_t>(0, odd.size() - 1)]);
         } else {
             // Whatever was typed, as the validation leaves it.
             std::vector<std::string> typed{in.ConsumeRandomLengthString(24)};

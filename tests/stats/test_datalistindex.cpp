@@ -6,6 +6,8 @@
 #include "stats/Frequency.h"
 #include "stats/Sorting.h"
 
+#include "../data/IndexLines.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,32 +21,11 @@ const char* const kMarker = "* ";
 // lines, values beyond the double range.
 std::string RandomLine(std::mt19937& rng, int kind)
 {
-    static const std::string odd[] = {"-",
-                                      ".",
-                                      "+",
-                                      "0",
-                                      "-0",
-                                      "0.0",
-                                      "-0.0",
-                                      "007",
-                                      "07",
-                                      "7",
-                                      "+4",
-                                      "-4",
-                                      "1.50",
-                                      "1.5",
-                                      "1.05",
-                                      "1.125",
-                                      "* abc",
-                                      "*5",
-                                      "* 1,5",
-                                      "1" + std::string(400, '0'),
-                                      "-1" + std::string(400, '0'),
-                                      " 3 "};
+    const std::vector<std::string>& odd = index_checks::OddLines();
     std::uniform_int_distribution<int> pick(0, 99);
     const int p = pick(rng);
     if (p < 8)
-        return odd[static_cast<std::size_t>(pick(rng)) % (sizeof odd / sizeof *odd)];
+        return odd[static_cast<std::size_t>(pick(rng)) % odd.size()];
     if (kind == 0)
         return std::to_string(1 + pick(rng) % 10);
     char buffer[32];
@@ -52,10 +33,8 @@ std::string RandomLine(std::mt19937& rng, int kind)
     return buffer;
 }
 
-struct Outcome {
-    stats::StatisticsTexts texts;
-    std::string error;
-};
+using index_checks::Capture;
+using index_checks::Outcome;
 
 void ExpectSame(const stats::StatisticsTexts& a, const stats::StatisticsTexts& b)
 {
@@ -75,14 +54,6 @@ void ExpectSame(const stats::StatisticsTexts& a, const stats::StatisticsTexts& b
     EXPECT_EQ(a.kurtosis, b.kurtosis);
     EXPECT_EQ(a.skewnessStdErr, b.skewnessStdErr);
     EXPECT_EQ(a.kurtosisStdErr, b.kurtosisStdErr);
-}
-
-template <typename F>
-Outcome Capture(F compute)
-{
-    Outcome o;
-    o.error = compute(o.texts).fault;
-    return o;
 }
 
 void ExpectSameAsFromScratch(const stats::DataListIndex& index, const std::vector<std::string>& lines, int precision)
