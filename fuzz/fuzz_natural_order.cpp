@@ -14,6 +14,8 @@
 #include "stats/Frequency.h"
 #include "stats/NaturalOrder.h"
 
+#include "../tests/data/CountingText.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -51,16 +53,6 @@ int StepByStep(const char* a, const char* b)
         ++bi;
     }
 }
-
-struct CountingText {
-    const std::string* s;
-    std::size_t* reads;
-    signed char operator[](std::size_t i) const
-    {
-        ++*reads;
-        return static_cast<signed char>((*s)[i]);
-    }
-};
 
 int Counted(const std::string& a, const std::string& b)
 {

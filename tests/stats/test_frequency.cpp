@@ -3,6 +3,8 @@
 #include "stats/Frequency.h"
 #include "stats/NaturalOrder.h"
 
+#include "../data/CountingText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,17 +66,6 @@ TEST(NaturalOrder, ComparesDigitRunsByTheirRule)
     EXPECT_EQ(CompareDigitRuns("05", "1", true), -1);
     EXPECT_EQ(CompareDigitRuns("05", "0", true), +1);
 }
-
-// A text that counts the characters a comparison reads.
-struct CountingText {
-    const std::string* s;
-    std::size_t* reads;
-    signed char operator[](std::size_t i) const
-    {
-        ++*reads;
-        return static_cast<signed char>((*s)[i]);
-    }
-};
 
 // A pasted line of digits meets its own copy in the frequency table's sort:
 // the comparison must read each character a bounded number of times, not
