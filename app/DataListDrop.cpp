@@ -63,7 +63,7 @@ QString ValuesOf(const QStringList& files)
 // when dropped at its start, else after it; one undo step.
 void InsertLines(DataListEdit* list, int position, const QString& values)
 {
-    const stats::TextBuffer& buffer = list->Buffer();
+    const TextBuffer& buffer = list->Buffer();
     const std::size_t offset = buffer.OffsetOf(static_cast<std::size_t>(position));
     const std::size_t line = buffer.LineOf(offset);
     if (offset == buffer.LineStart(line)) {

@@ -140,8 +140,10 @@ private:
     // changed since they were last brought up to date.
     std::shared_ptr<struct DataListState> DataList;
     void DataListContentsChange(qsizetype first, qsizetype removed, qsizetype added);
+    // The caret left the blank line it held: the line goes.
+    void DataListCaretMoved();
     void RewriteChangedRuns(const stats::ListSyncPlan& plan);
-    void SyncIndex(stats::ListSyncPlan& plan);
+    void SyncIndex(const stats::ListSyncPlan& plan);
     ComputedStatistics StatisticsOfDataList() const;
     void ShowFrequencyBeforeChange();
     // The list's line index, which the weights and scale pages read.

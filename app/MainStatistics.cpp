@@ -39,8 +39,10 @@ struct DataListState {
     bool finalLineBreak = false;
     // Lines at either end untouched since the last sync.
     bool dirty = false;
-    int head = 0;
-    int tail = 0;
+    std::size_t head = 0;
+    std::size_t tail = 0;
+    // The blank line kept while the caret holds it (a line of the list).
+    std::optional<std::size_t> heldBlank;
     // The program is rewriting the list and keeps the index itself.
     bool ownRewrite = false;
     // Row changes of the frequency table not yet shown.
@@ -77,9 +79,45 @@ std::string MarkerOf(const QString& marker)
     return marker.toStdString();
 }
 
-std::vector<std::string> ReadDataLines(const Ui::TDuzurIzevoForm& ui)
+// Lines of the list's box read one after another from `first` on, each
+// from where the one before ended (a line's start costs a walk otherwise).
+class BoxLineReader {
+public:
+    explicit BoxLineReader(const TextBuffer& buffer, std::size_t first = 0) : buffer_(buffer), first_(first) {}
+    std::string_view operator()(std::size_t k)
+    {
+        const std::size_t line = first_ + k;
+        if (line != next_)
+            offset_ = buffer_.LineStart(line);
+        const std::size_t length = buffer_.LineLength(line);
+        const std::string_view text = buffer_.Text().substr(offset_, length);
+        offset_ += length + 1;
+        next_ = line + 1;
+        return text;
+    }
+
+private:
+    const TextBuffer& buffer_;
+    std::size_t first_;
+    std::size_t next_ = static_cast<std::size_t>(-1);
+    std::size_t offset_ = 0;
+};
+
+// A line of the list is to be synced again.
+void MarkLineChanged(DataListState& d, std::size_t line, std::size_t lines)
 {
-    return stats::SplitLines(ui.Memo1->Buffer().Text());
+    const std::size_t tail = lines - line - 1;
+    d.head = d.dirty ? std::min(d.head, line) : line;
+    d.tail = d.dirty ? std::min(d.tail, tail) : tail;
+    d.dirty = true;
+}
+
+stats::CaretLine CaretOf(const DataListEdit& memo)
+{
+    const TextBuffer& buffer = memo.Buffer();
+    const std::size_t caret = memo.Model().Caret();
+    const std::size_t line = buffer.LineOf(caret);
+    return {line, caret == buffer.LineStart(line)};
 }
 
 // The sixteen output fields in the order of the statistics report, with
@@ -170,6 +208,8 @@ void TDuzurIzevoForm::BindStatistics()
         Run([&] { DataListContentsChange(first, removed, added); });
     });
     connect(ui->Memo1, &DataListEdit::textChanged, this, [this] { Run(&TDuzurIzevoForm::Memo1Change); });
+    connect(ui->Memo1, &DataListEdit::cursorPositionChanged, this,
+            [this] { Run(&TDuzurIzevoForm::DataListCaretMoved); });
     ui->Memo1->installEventFilter(new KeyDownFilter(
         this, [this](int& key, Qt::KeyboardModifiers modifiers) { Run([&] { Memo1KeyDown(key, modifiers); }); }));
     datalist::AcceptFileDrops(ui->Memo1);
@@ -230,13 +270,24 @@ void TDuzurIzevoForm::Memo1Change()
     BuildFrequencyTable();
 }
 
-void TDuzurIzevoForm::DataListContentsChange(qsizetype first, qsizetype /*removed*/, qsizetype added)
+void TDuzurIzevoForm::DataListContentsChange(qsizetype first, qsizetype removed, qsizetype added)
 {
     DataListState& d = *DataList;
     if (DataListUpdating || d.ownRewrite)
         return;
-    const int head = static_cast<int>(first);
-    const int tail = static_cast<int>(static_cast<qsizetype>(ui->Memo1->LineCount()) - first - added);
+    auto head = static_cast<std::size_t>(first);
+    auto tail = ui->Memo1->LineCount() - static_cast<std::size_t>(first + added);
+    if (d.heldBlank) {
+        // The held line is looked at again with the change: it stays only
+        // while the caret holds it.
+        std::size_t held = *d.heldBlank;
+        if (held >= static_cast<std::size_t>(first + removed))
+            held = held + static_cast<std::size_t>(added) - static_cast<std::size_t>(removed);
+        held = std::min(held, ui->Memo1->LineCount() - 1);
+        head = std::min(head, held);
+        tail = std::min(tail, ui->Memo1->LineCount() - held - 1);
+        d.heldBlank.reset();
+    }
     if (!d.dirty) {
         d.dirty = true;
         d.head = head;
@@ -247,9 +298,22 @@ void TDuzurIzevoForm::DataListContentsChange(qsizetype first, qsizetype /*remove
     }
 }
 
+void TDuzurIzevoForm::DataListCaretMoved()
+{
+    DataListState& d = *DataList;
+    if (!d.heldBlank || DataListUpdating || d.ownRewrite || stats::HoldsBlankLine(CaretOf(*ui->Memo1), *d.heldBlank))
+        return;
+    // Validated again without the caret on it, the blank line goes, as
+    // any blank line does.
+    const std::size_t held = *d.heldBlank;
+    d.heldBlank.reset();
+    MarkLineChanged(d, held, ui->Memo1->LineCount());
+    Memo1Change();
+}
+
 // Validates the lines changed since the last sync, exactly as a validation
-// of the whole list would, rewrites what the validation changed and brings
-// the index up to date.
+// of the whole list would (but for a blank line the caret holds), rewrites
+// what the validation changed and brings the index up to date.
 bool TDuzurIzevoForm::ValidateDataList()
 {
     DataListState& d = *DataList;
@@ -257,20 +321,22 @@ bool TDuzurIzevoForm::ValidateDataList()
         return false;
     d.dirty = false;
     const DataListEdit* memo = ui->Memo1;
+    const TextBuffer& buffer = memo->Buffer();
     const std::size_t lines = memo->LineCount();
-    const stats::SyncRange range
-        = stats::ChangedRange(lines, memo->Buffer().Line(lines - 1).empty(), d.index.LineCount(),
-                              static_cast<std::size_t>(d.head), static_cast<std::size_t>(d.tail), d.finalLineBreak);
+    const stats::SyncRange range = stats::ChangedRange(lines, buffer.LineLength(lines - 1) == 0, d.index.LineCount(),
+                                                       d.head, d.tail, d.finalLineBreak);
     BusyCursor busy(range.last - range.first > kBusyLines);
-    stats::ListSyncPlan plan;
-    {
-        stats::ListBlocks blocks;
-        if (range.last > range.first)
-            blocks.AddPlainLines(memo->LinesText(range.first, range.last));
-        plan = stats::PlanListSync(range, blocks, MarkerOf(InvalidMarker));
-    }
+    const stats::ListSyncPlan plan
+        = stats::PlanListSync(range, BoxLineReader(buffer), MarkerOf(InvalidMarker), CaretOf(*memo));
     RewriteChangedRuns(plan);
     SyncIndex(plan);
+    d.heldBlank = plan.heldBlank;
+    if (d.heldBlank && !stats::HoldsBlankLine(CaretOf(*memo), *d.heldBlank)) {
+        // The rewrite moved the caret off the blank line it held: it goes.
+        MarkLineChanged(d, *d.heldBlank, memo->LineCount());
+        d.heldBlank.reset();
+        ValidateDataList();
+    }
     return plan.marked;
 }
 
@@ -282,7 +348,7 @@ void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
         return;
     FlagScope updating(DataListUpdating);
     DataListEdit* memo = ui->Memo1;
-    const stats::TextBuffer& buffer = memo->Buffer();
+    const TextBuffer& buffer = memo->Buffer();
     if (plan.emptiesList) {
         memo->ReplaceRuns({{0, buffer.Size(), {}}});
         return;
@@ -290,8 +356,8 @@ void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
     std::vector<DataListEdit::Piece> pieces;
     pieces.reserve(plan.runs.size());
     for (const stats::ListSyncPlan::Run& run : plan.runs) {
-        const std::size_t from = buffer.LineStart(run.firstBlock) - (run.fromBreakBefore ? 1 : 0);
-        const std::size_t to = run.toEnd ? buffer.Size() : buffer.LineStart(run.endBlock);
+        const std::size_t from = buffer.LineStart(run.firstLine) - (run.fromBreakBefore ? 1 : 0);
+        const std::size_t to = run.toEnd ? buffer.Size() : buffer.LineStart(run.endLine);
         // Only the span between the common ends changes, so the caret and
         // the rest of the line stay where they are.
         const auto [prefix, suffix] = stats::CommonEnds(std::string_view(run.before), std::string_view(run.after));
@@ -303,13 +369,18 @@ void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
     memo->ReplaceRuns(pieces);
 }
 
-// The index learns the sync's lines, as a change that can be taken back.
-void TDuzurIzevoForm::SyncIndex(stats::ListSyncPlan& plan)
+// The index learns the sync's lines, read from the list as the rewrite left
+// it, as a change that can be taken back.
+void TDuzurIzevoForm::SyncIndex(const stats::ListSyncPlan& plan)
 {
     DataListState& d = *DataList;
-    d.change = d.index.Begin();
-    const auto rows = d.change->ReplaceLines(plan.first, plan.removed, plan.added);
-    plan.added = {};
+    const TextBuffer& buffer = ui->Memo1->Buffer();
+    // One change of the list may sync twice (a held blank line then goes):
+    // it is taken back as one.
+    if (!d.change)
+        d.change = d.index.Begin();
+    const auto rows = d.change->ReplaceLines(plan.first, plan.removed, plan.emptiesList ? 0 : plan.added,
+                                             BoxLineReader(buffer, plan.first));
     d.statisticsShown = -1;
     if (d.rowsPending) {
         d.rows.reset = true;
@@ -318,12 +389,11 @@ void TDuzurIzevoForm::SyncIndex(stats::ListSyncPlan& plan)
         d.rowsPending = true;
     }
     d.reportStale = true;
-    const stats::TextBuffer& buffer = ui->Memo1->Buffer();
-    d.finalLineBreak = !plan.emptiesList && buffer.Size() > 0 && buffer.Line(buffer.Lines() - 1).empty();
+    d.finalLineBreak = !plan.emptiesList && buffer.Size() > 0 && buffer.LineLength(buffer.Lines() - 1) == 0;
     const std::size_t lines = plan.emptiesList ? 0 : buffer.Lines() - (d.finalLineBreak ? 1 : 0);
     if (d.index.LineCount() != lines) {
         // Should the two ever part, the index is made anew from the list.
-        d.index.ReplaceLines(0, d.index.LineCount(), ReadDataLines(*ui));
+        d.index.ReplaceLines(0, d.index.LineCount(), lines, BoxLineReader(buffer));
         d.rows.reset = true;
         d.change.reset();
     }
@@ -456,6 +526,7 @@ void TDuzurIzevoForm::SortDataList(bool ascending)
     d.reportStale = true;
     d.finalLineBreak = false;
     d.dirty = false;
+    d.heldBlank.reset();
     FlagScope ownRewrite(d.ownRewrite);
     // One undoable change of the list (its undo step keeps the list it
     // replaced): its change handling then runs once, on the sorted list.

@@ -225,7 +225,7 @@ void PlaceCaret(QPlainTextEdit* memo, int i)
 
 void PlaceCaret(DataListEdit* memo, int i)
 {
-    const stats::TextBuffer& buffer = memo->Buffer();
+    const TextBuffer& buffer = memo->Buffer();
     memo->setCursorPosition(
         static_cast<int>(buffer.PositionOf(buffer.LineEnd(buffer.Lines() / 2 + static_cast<std::size_t>(i)))));
 }

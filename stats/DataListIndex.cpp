@@ -363,16 +363,22 @@ void DataListIndex::AddSortedValues(std::vector<double>& added)
 DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::size_t removed,
                                                       const std::vector<std::string>& added)
 {
+    return ReplaceLines(first, removed, added.size(), [&added](std::size_t k) { return std::string_view(added[k]); });
+}
+
+DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::size_t removed, std::size_t count,
+                                                      const LineSource& line)
+{
     removed = std::min(removed, LineCount() - std::min(first, LineCount()));
     first = std::min(first, LineCount());
-    const bool small = removed + added.size() <= kSmallUpdate;
+    const bool small = removed + count <= kSmallUpdate;
     const bool whole = first == 0 && removed == LineCount();
 
     LineUpdate update;
     TakeOutLines(first, removed, whole, update);
-    ReadNewLines(added, update);
+    ReadNewLines(count, line, update);
     SpliceListOrder(first, removed, whole, update);
-    MarkSumBlocks(first, removed, added.size());
+    MarkSumBlocks(first, removed, count);
     if (whole)
         sorted_.clear();
     UpdateSortedValues(update.oldValues, update.newValues);
@@ -397,13 +403,13 @@ void DataListIndex::TakeOutLines(std::size_t first, std::size_t removed, bool wh
     }
 }
 
-void DataListIndex::ReadNewLines(const std::vector<std::string>& added, LineUpdate& update)
+void DataListIndex::ReadNewLines(std::size_t count, const LineSource& line, LineUpdate& update)
 {
-    update.values.resize(added.size());
-    update.groups.resize(added.size());
-    update.newValues.reserve(added.size());
-    for (std::size_t k = 0; k < added.size(); ++k) {
-        const std::string_view t = numeric::Trim(added[k]);
+    update.values.resize(count);
+    update.groups.resize(count);
+    update.newValues.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view t = numeric::Trim(line(k));
         if (t.empty() || (!marker_.empty() && t.front() == marker_.front())) {
             update.values[k] = kNaN;
             update.groups[k] = kNone;
@@ -644,11 +650,17 @@ std::string_view DataListIndex::FirstLineHolding(double value) const
 DataListIndex::RowChanges DataListIndex::Transaction::ReplaceLines(std::size_t first, std::size_t removed,
                                                                    const std::vector<std::string>& added)
 {
+    return ReplaceLines(first, removed, added.size(), [&added](std::size_t k) { return std::string_view(added[k]); });
+}
+
+DataListIndex::RowChanges DataListIndex::Transaction::ReplaceLines(std::size_t first, std::size_t removed,
+                                                                   std::size_t count, const LineSource& line)
+{
     first = std::min(first, index_->LineCount());
     removed = std::min(removed, index_->LineCount() - first);
-    steps_.push_back({first, added.size(), index_->IndexedLines(first, removed)});
+    steps_.push_back({first, count, index_->IndexedLines(first, removed)});
     rolledBack_ = false;
-    return index_->ReplaceLines(first, removed, added);
+    return index_->ReplaceLines(first, removed, count, line);
 }
 
 void DataListIndex::Transaction::Swap(Step& step)

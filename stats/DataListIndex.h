@@ -22,6 +22,7 @@
 #include "stats/Statistics.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +49,12 @@ public:
     std::size_t Count() const { return count_; }
 
     // Lines [first, first + removed) are replaced by `added`, which must be
-    // validated lines (as the validation leaves them).
+    // validated lines (as the validation leaves them). The lines may also
+    // come one by one (`count` of them, line k from `line(k)`), read where
+    // they are kept, so a paste of millions makes no string of each.
+    using LineSource = std::function<std::string_view(std::size_t)>;
     RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
+    RowChanges ReplaceLines(std::size_t first, std::size_t removed, std::size_t count, const LineSource& line);
 
     // Replacements of lines that can be taken back: each ReplaceLines made
     // through it records the lines as the computations saw them before
@@ -58,6 +63,7 @@ public:
     class Transaction {
     public:
         RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
+        RowChanges ReplaceLines(std::size_t first, std::size_t removed, std::size_t count, const LineSource& line);
         void Rollback();
         void Reapply();
 
@@ -169,7 +175,7 @@ private:
         std::vector<std::uint32_t> groups;  // per new line, as group_
     };
     void TakeOutLines(std::size_t first, std::size_t removed, bool whole, LineUpdate& update);
-    void ReadNewLines(const std::vector<std::string>& added, LineUpdate& update);
+    void ReadNewLines(std::size_t count, const LineSource& line, LineUpdate& update);
     void SpliceListOrder(std::size_t first, std::size_t removed, bool whole, LineUpdate& update);
     void MarkSumBlocks(std::size_t first, std::size_t removed, std::size_t added);
     void UpdateSortedValues(std::vector<double>& oldValues, std::vector<double>& newValues);

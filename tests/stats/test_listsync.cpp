@@ -6,28 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string kMarker = "* ";
-const std::string kNbsp = "\xC2\xA0";
-const std::string kLineSeparator = "\xE2\x80\xA8";
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// The text as the text box's plain text reads it.
-std::string Plain(const std::string& text)
-{
-    return ReplaceAll(ReplaceAll(text, kNbsp, " "), kLineSeparator, "\n");
-}
-
 std::vector<std::string> Blocks(const std::string& text)
 {
     std::vector<std::string> blocks(1);
@@ -56,6 +41,10 @@ struct Edit {
     std::string expected;  // the list after the sync
     bool marked;
     std::size_t runs;
+    // Where the caret is after the edit (line, at its start), when a blank
+    // line it holds stays; the list then differs from the whole text's
+    // validation by that line.
+    std::optional<stats::CaretLine> caret = std::nullopt;
 };
 
 class ListSyncTest : public ::testing::TestWithParam<Edit> {};
@@ -70,18 +59,25 @@ TEST_P(ListSyncTest, EditSyncsAsTheWholeListValidates)
     // The edit, and what the text box reports of it.
     std::string text = e.list;
     text.replace(e.position, e.removed, e.inserted);
-    const std::vector<std::string> blocks = Blocks(text);
+    const std::vector<std::string> lines = Blocks(text);
     const std::size_t head = BlockAt(text, e.position);
-    const std::size_t tail = blocks.size() - BlockAt(text, e.position + e.inserted.size()) - 1;
-    std::string whole = Plain(text);
+    const std::size_t tail = lines.size() - BlockAt(text, e.position + e.inserted.size()) - 1;
+    std::string whole = text;
     const bool wholeMarked = stats::ValidateListText(whole, kMarker);
 
     const stats::SyncRange range
-        = stats::ChangedRange(blocks.size(), blocks.back().empty(), index.LineCount(), head, tail, finalLineBreak);
-    stats::ListBlocks read;
-    for (std::size_t b = range.first; b < range.last; ++b)
-        read.AddBlock(blocks[b]);
-    const stats::ListSyncPlan plan = stats::PlanListSync(range, read, kMarker);
+        = stats::ChangedRange(lines.size(), lines.back().empty(), index.LineCount(), head, tail, finalLineBreak);
+    std::size_t reads = 0;
+    const stats::ListSyncPlan plan = stats::PlanListSync(
+        range,
+        [&](std::size_t k) {
+            EXPECT_GE(k, range.first);
+            EXPECT_LT(k, range.last);
+            ++reads;
+            return std::string_view(lines[k]);
+        },
+        kMarker, e.caret);
+    EXPECT_LE(reads, range.last - range.first + 2);
     EXPECT_EQ(plan.marked, e.marked);
     EXPECT_EQ(plan.marked, wholeMarked);
     EXPECT_EQ(plan.runs.size(), e.runs);
@@ -95,42 +91,65 @@ TEST_P(ListSyncTest, EditSyncsAsTheWholeListValidates)
         text.clear();
     } else {
         for (auto run = plan.runs.rbegin(); run != plan.runs.rend(); ++run) {
-            const std::size_t from = starts[run->firstBlock] - (run->fromBreakBefore ? 1 : 0);
-            const std::size_t to = run->toEnd ? text.size() : starts[run->endBlock];
-            EXPECT_EQ(ReplaceAll(text.substr(from, to - from), kNbsp, " "), run->before);
+            const std::size_t from = starts[run->firstLine] - (run->fromBreakBefore ? 1 : 0);
+            const std::size_t to = run->toEnd ? text.size() : starts[run->endLine];
+            EXPECT_EQ(text.substr(from, to - from), run->before);
             text.replace(from, to - from, run->after);
         }
     }
-    EXPECT_EQ(Plain(text), e.expected);
-    EXPECT_EQ(Plain(text), whole);
+    EXPECT_EQ(text, e.expected);
+    if (plan.heldBlank) {
+        // But for the held line, the whole text's validation.
+        std::vector<std::string> held = stats::SplitLines(text);
+        ASSERT_LT(*plan.heldBlank, held.size());
+        EXPECT_TRUE(held[*plan.heldBlank].find_first_not_of(" \t") == std::string::npos);
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(*plan.heldBlank));
+        EXPECT_EQ(stats::JoinLines(held, !text.empty() && text.back() == '\n'), whole);
+    } else {
+        EXPECT_EQ(text, whole);
+    }
 
-    index.ReplaceLines(plan.first, plan.removed, plan.added);
+    const std::vector<std::string> after = stats::SplitLines(text);
+    index.ReplaceLines(plan.first, plan.removed, plan.emptiesList ? 0 : plan.added,
+                       [&](std::size_t k) { return std::string_view(after[plan.first + k]); });
     stats::DataListIndex fresh(kMarker);
-    fresh.ReplaceLines(0, 0, stats::SplitLines(whole));
+    fresh.ReplaceLines(0, 0, after);
     EXPECT_EQ(index.IndexedLines(0, index.LineCount()), fresh.IndexedLines(0, fresh.LineCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, ListSyncTest,
-    ::testing::Values(Edit{"digit typed", "1\n2\n3", 3, 0, "5", "1\n25\n3", false, 0},
-                      Edit{"letter typed", "1\n2\n3", 0, 0, "x", "* x1\n2\n3", true, 1},
-                      Edit{"line break at the end kept", "1\n2", 3, 0, "\n", "1\n2\n", false, 0},
-                      Edit{"blank line inside goes", "1\n2", 1, 0, "\n", "1\n2", false, 1},
-                      Edit{"blank last line leaves its break", "1\n2", 3, 0, "\n ", "1\n2\n", false, 1},
-                      Edit{"blank after a final break", "1\n2\n", 4, 0, " ", "1\n2\n", false, 1},
-                      Edit{"final break deleted", "1\n2\n", 3, 1, "", "1\n2", false, 0},
-                      Edit{"letter after a final break", "1\n2\n", 4, 0, "a", "1\n2\n* a", true, 1},
-                      Edit{"tabbed row split", "1\n2\n3", 2, 1, "4\t5", "1\n4\n5\n3", false, 1},
-                      Edit{"everything deleted", "1\n2\n3", 0, 5, "", "", false, 0},
-                      Edit{"only line emptied", "5", 0, 1, "", "", false, 0},
-                      Edit{"middle line blanked", "1\n2\n3", 2, 1, "  ", "1\n3", false, 1},
-                      Edit{"last line blanked", "1\n2\n3", 4, 1, " ", "1\n2\n", false, 1},
-                      Edit{"mark taken off", "1\n* 5\n3", 2, 2, "", "1\n5\n3", false, 0},
-                      Edit{"paste of mixed lines", "1\n2", 1, 0, "\nx\n\n7\t\ty", "1\n* x\n7\n* y\n2", true, 1},
-                      Edit{"two runs in one paste", "1", 0, 1, "a\n2\nb", "* a\n2\n* b", true, 2},
-                      Edit{"non-breaking space kept", "1\n2", 1, 0, kNbsp, "1 \n2", false, 0},
-                      Edit{"line separator splits", "1\n2", 1, 0, kLineSeparator + "9", "1\n9\n2", false, 1},
-                      Edit{"emptied but the marker", "* a", 0, 3, "", "", false, 0}),
+    ::testing::Values(
+        Edit{"digit typed", "1\n2\n3", 3, 0, "5", "1\n25\n3", false, 0},
+        Edit{"letter typed", "1\n2\n3", 0, 0, "x", "* x1\n2\n3", true, 1},
+        Edit{"line break at the end kept", "1\n2", 3, 0, "\n", "1\n2\n", false, 0},
+        Edit{"blank line inside goes", "1\n2", 1, 0, "\n", "1\n2", false, 1},
+        Edit{"blank last line leaves its break", "1\n2", 3, 0, "\n ", "1\n2\n", false, 1},
+        Edit{"blank after a final break", "1\n2\n", 4, 0, " ", "1\n2\n", false, 1},
+        Edit{"final break deleted", "1\n2\n", 3, 1, "", "1\n2", false, 0},
+        Edit{"letter after a final break", "1\n2\n", 4, 0, "a", "1\n2\n* a", true, 1},
+        Edit{"tabbed row split", "1\n2\n3", 2, 1, "4\t5", "1\n4\n5\n3", false, 1},
+        Edit{"everything deleted", "1\n2\n3", 0, 5, "", "", false, 0},
+        Edit{"only line emptied", "5", 0, 1, "", "", false, 0},
+        Edit{"middle line blanked", "1\n2\n3", 2, 1, "  ", "1\n3", false, 1},
+        Edit{"last line blanked", "1\n2\n3", 4, 1, " ", "1\n2\n", false, 1},
+        Edit{"mark taken off", "1\n* 5\n3", 2, 2, "", "1\n5\n3", false, 0},
+        Edit{"paste of mixed lines", "1\n2", 1, 0, "\nx\n\n7\t\ty", "1\n* x\n7\n* y\n2", true, 1},
+        Edit{"two runs in one paste", "1", 0, 1, "a\n2\nb", "* a\n2\n* b", true, 2},
+        Edit{"emptied but the marker", "* a", 0, 3, "", "", false, 0},
+        // A blank line the caret holds stays (and only that one).
+        Edit{"line break in the middle held", "12\n345", 2, 0, "\n", "12\n\n345", false, 0, stats::CaretLine{1, true}},
+        Edit{"line break at a line's start held above", "12\n345", 3, 0, "\n", "12\n\n345", false, 0,
+             stats::CaretLine{2, true}},
+        Edit{"blanks typed on a held line kept", "12\n345", 2, 0, "\n  ", "12\n  \n345", false, 0,
+             stats::CaretLine{1, false}},
+        Edit{"held line is the caret's, not the one above", "12\n345", 2, 0, "\n\n", "12\n\n345", false, 1,
+             stats::CaretLine{2, true}},
+        Edit{"blank line away from the caret goes", "1\n2\n3", 1, 0, "\n", "1\n2\n3", false, 1,
+             stats::CaretLine{2, false}},
+        Edit{"blank last line: its break stays instead", "1\n2", 3, 0, "\n ", "1\n2\n", false, 1,
+             stats::CaretLine{2, false}},
+        Edit{"line break in the empty list held", "", 0, 0, "\n", "\n", false, 0, stats::CaretLine{1, true}}),
     [](const ::testing::TestParamInfo<Edit>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -139,22 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ListSync, CommonEndsDoNotOverlap)
+TEST(ListSync, CommonEndsHoldWholeCharacters)
 {
-    EXPECT_EQ(stats::CommonEnds(u"abc", u"abc"), (std::pair<std::size_t, std::size_t>{3, 0}));
-    EXPECT_EQ(stats::CommonEnds(u"aa", u"aaa"), (std::pair<std::size_t, std::size_t>{2, 0}));
-    EXPECT_EQ(stats::CommonEnds(u"x1", u"* x1"), (std::pair<std::size_t, std::size_t>{0, 2}));
-    EXPECT_EQ(stats::CommonEnds(u"1\n\n2", u"1\n2"), (std::pair<std::size_t, std::size_t>{2, 1}));
-    // Bytes: the differing span holds whole characters.
     using Ends = std::pair<std::size_t, std::size_t>;
-    EXPECT_EQ(stats::CommonEnds(std::string_view("x1"), std::string_view("* x1")), (Ends{0, 2}));
-    EXPECT_EQ(stats::CommonEnds(std::string_view("a\xC3\xA4"
-                                                 "b"),
-                                std::string_view("a\xC3\xB6"
-                                                 "b")),
+    EXPECT_EQ(stats::CommonEnds("abc", "abc"), (Ends{3, 0}));
+    EXPECT_EQ(stats::CommonEnds("aa", "aaa"), (Ends{2, 0}));
+    EXPECT_EQ(stats::CommonEnds("1\n\n2", "1\n2"), (Ends{2, 1}));
+    EXPECT_EQ(stats::CommonEnds("x1", "* x1"), (Ends{0, 2}));
+    EXPECT_EQ(stats::CommonEnds("a\xC3\xA4"
+                                "b",
+                                "a\xC3\xB6"
+                                "b"),
               (Ends{1, 1}));
-    EXPECT_EQ(stats::CommonEnds(std::string_view("\xE2\x82\xAC"), std::string_view("\xE2\x80\xAC")), (Ends{0, 0}));
-    EXPECT_EQ(stats::CommonEnds(std::string_view("5\xC3\xA4"), std::string_view("* 5\xC3\xA4")), (Ends{0, 3}));
+    EXPECT_EQ(stats::CommonEnds("\xE2\x82\xAC", "\xE2\x80\xAC"), (Ends{0, 0}));
+    EXPECT_EQ(stats::CommonEnds("5\xC3\xA4", "* 5\xC3\xA4"), (Ends{0, 3}));
 }
 
 }  // namespace

@@ -87,12 +87,10 @@ private slots:
         harness::Paste(memo, "12\n345\n6");
         memo->setCursorPosition(start);
         QTest::keySequence(memo, QKeySequence(keys));
-        // A line emptied by the keys goes, as the list never holds one.
-        QCOMPARE(TextOf(memo), QString(text).replace("\n\n", "\n"));
-        if (!text.contains("\n\n")) {
-            QCOMPARE(memo->anchor(), anchor);
-            QCOMPARE(memo->position(), position);
-        }
+        // A line emptied by the keys stays while the caret holds it.
+        QCOMPARE(TextOf(memo), text);
+        QCOMPARE(memo->anchor(), anchor);
+        QCOMPARE(memo->position(), position);
     }
 
     // Characters typed one after another are one undo step, a line break
@@ -292,7 +290,7 @@ private slots:
         for (int i = 0; i < 50000; ++i)
             lines << QString::number(i % 97);
         harness::Paste(memo, lines.join('\n'));
-        const stats::TextBuffer& buffer = memo->Buffer();
+        const TextBuffer& buffer = memo->Buffer();
         const int middle = static_cast<int>(buffer.PositionOf(buffer.LineEnd(25000)));
         memo->setCursorPosition(middle);
         const int top = memo->verticalScrollBar()->value();

@@ -192,9 +192,13 @@ private slots:
         for (int c = 0; c < 4; ++c)
             QCOMPARE(grid->columnWidth(c), (QList<int>{101, 96, 86, 212}[c]));
         QVERIFY(grid->verticalHeader()->isHidden());
-        QCOMPARE(Memo(w.get())->lineWrapMode(), DataListEdit::NoWrap);
         harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         QCOMPARE(QApplication::clipboard()->text(), QString());
+        // No wrapping: a line wider than the list stays one row.
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, QString(200, u'1'));
+        QCOMPARE(memo->cursorRectAt(200).top(), memo->cursorRectAt(0).top());
+        QVERIFY(memo->cursorRectAt(200).left() > memo->viewport()->width() / 2);
     }
 
     void countFollowsTyping()

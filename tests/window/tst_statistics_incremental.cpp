@@ -39,6 +39,20 @@ using harness::TextOf;
 
 namespace {
 
+// The lengths of the common start and the common end of two texts, the end
+// not overlapping the start: only the span between them differs.
+std::pair<std::size_t, std::size_t> CommonEnds(std::u16string_view before, std::u16string_view after)
+{
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, suffix};
+}
+
 // The captions of kStatisticsFields, in the order of the statistics report.
 const QStringList kCaptions
     = {"LblSum",         "LblNoOfItems",      "LblNoOfDistinctValues", "LblMean",          "LblStdDev",  "LblStdErr",
@@ -72,7 +86,7 @@ void RewriteSpan(QTextDocument* document, int from, int to, const QString& befor
         return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                    static_cast<std::size_t>(text.size()));
     };
-    const auto [prefix, suffix] = stats::CommonEnds(utf16(before), utf16(after));
+    const auto [prefix, suffix] = CommonEnds(utf16(before), utf16(after));
     if (prefix == static_cast<std::size_t>(before.size()) && prefix == static_cast<std::size_t>(after.size()))
         return;
     QTextCursor cursor(document);
@@ -124,6 +138,15 @@ public:
         memo.show();
         QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo,
                          [this] { platform::Guarded([this] { Change(); }); });
+        // A blank line held for the caret goes when the caret leaves it (a
+        // move that is part of an edit waits for the edit's change). Select
+        // all tells of its move as a change of the selection only.
+        const auto moved = [this] {
+            if (!updating && held && memo.toPlainText() == validated && !stats::HoldsBlankLine(Caret(), *held))
+                platform::Guarded([this] { Change(); });
+        };
+        QObject::connect(&memo, &QPlainTextEdit::cursorPositionChanged, &memo, moved);
+        QObject::connect(&memo, &QPlainTextEdit::selectionChanged, &memo, moved);
     }
 
     QPlainTextEdit memo;
@@ -155,11 +178,28 @@ public:
         platform::Guarded([this] { Show(Compute()); });
     }
 
-    void TakeText(const QString& text)
+    // The text and the caret of the window's list, as a change.
+    void TakeText(const QString& text, int anchor, int position)
     {
+        const bool same = text == memo.toPlainText();
+        updating = true;
         QTextCursor cursor(memo.document());
         cursor.select(QTextCursor::Document);
         cursor.insertText(text);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        memo.setTextCursor(cursor);
+        updating = false;
+        if (same)
+            validated = text;
+        if (!same || (held && !stats::HoldsBlankLine(Caret(), *held)))
+            platform::Guarded([this] { Change(); });
+    }
+
+    stats::CaretLine Caret() const
+    {
+        const QTextCursor c = memo.textCursor();
+        return {static_cast<std::size_t>(c.blockNumber()), c.atBlockStart()};
     }
 
     QStringList Outputs(QWidget* window) const
@@ -227,15 +267,23 @@ private:
     {
         if (updating)
             return;
-        const QString before = memo.toPlainText();
-        std::string text = ListBytes(before);
-        const bool marked = stats::ValidateListText(text, kMarker);
-        updating = true;
-        QTextCursor cursor(memo.document());
-        cursor.joinPreviousEditBlock();
-        RewriteSpan(memo.document(), 0, static_cast<int>(before.size()), before, ListText(text));
-        cursor.endEditBlock();
-        updating = false;
+        const auto validate = [this] {
+            const QString before = memo.toPlainText();
+            std::string text = ListBytes(before);
+            const bool marked = stats::ValidateListText(text, kMarker, Caret(), &held);
+            updating = true;
+            QTextCursor cursor(memo.document());
+            cursor.joinPreviousEditBlock();
+            RewriteSpan(memo.document(), 0, static_cast<int>(before.size()), before, ListText(text));
+            cursor.endEditBlock();
+            validated = memo.toPlainText();
+            updating = false;
+            return marked;
+        };
+        const bool marked = validate();
+        // The rewrite moved the caret off the blank line it held: it goes.
+        if (held && !stats::HoldsBlankLine(Caret(), *held))
+            validate();
 
         for (QString& field : fields)
             field.clear();
@@ -263,6 +311,8 @@ private:
     }
 
     bool updating = false;
+    std::optional<std::size_t> held;
+    QString validated;  // the text as last validated
     bool sorting = false;
     bool ascending = true;
     int precision = 3;
@@ -464,7 +514,8 @@ QString Undo(const Target& t, const Step&)
     } else {
         // The reference keeps no undo steps of the window's kind: it takes
         // the window's text.
-        t.reference.TakeText(TextOf(Memo(t.window)));
+        DataListEdit* list = Memo(t.window);
+        t.reference.TakeText(TextOf(list), list->anchor(), list->position());
     }
     return "undo";
 }
@@ -508,6 +559,9 @@ void CompareWithReference(QWidget* window, const Reference& reference, const QLi
                      qPrintable(action), static_cast<long long>(i), qPrintable(a.value(i)), qPrintable(b.value(i)));
             break;
         }
+    if (boxes[0] != boxes[1])
+        qWarning("step %d (%s): boxes differ:\n  window:    %s\n  reference: %s", step, qPrintable(action),
+                 qPrintable(boxes[0].join('|')), qPrintable(boxes[1].join('|')));
     QCOMPARE(boxes[0], boxes[1]);
     QCOMPARE(a, b);
 }
@@ -574,7 +628,7 @@ private slots:
         harness::Reveal(Memo(live.get()));
         QTest::keyClick(Memo(live.get()), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(TextOf(Memo(live.get())), ascending);
-        reference.TakeText(ascending);
+        reference.TakeText(ascending, Memo(live.get())->anchor(), Memo(live.get())->position());
         QCOMPARE(Outputs(live.get()), reference.Outputs(live.get()));
         QVERIFY(harness::TakeBoxes().isEmpty());
     }

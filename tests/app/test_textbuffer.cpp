@@ -1,6 +1,6 @@
 // The data list widget's storage: line starts and UTF-16 positions after
 // any replacement agree with the text cut afresh.
-#include "stats/TextBuffer.h"
+#include "app/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-void ExpectConsistent(const stats::TextBuffer& buffer, const std::string& text)
+void ExpectConsistent(const TextBuffer& buffer, const std::string& text)
 {
     ASSERT_EQ(buffer.Text(), text);
     const std::vector<std::string> lines = LinesOf(text);
@@ -32,10 +32,10 @@ void ExpectConsistent(const stats::TextBuffer& buffer, const std::string& text)
         EXPECT_EQ(buffer.LineOf(buffer.LineStart(i)), i);
         EXPECT_EQ(buffer.LineOf(buffer.LineEnd(i)), i);
         if (i % (lines.size() / 8 + 1) == 0) {
-            EXPECT_EQ(buffer.PositionOf(buffer.LineStart(i)), stats::Utf16Length(text.substr(0, buffer.LineStart(i))));
+            EXPECT_EQ(buffer.PositionOf(buffer.LineStart(i)), Utf16Length(text.substr(0, buffer.LineStart(i))));
         }
     }
-    EXPECT_EQ(buffer.Positions(), stats::Utf16Length(text));
+    EXPECT_EQ(buffer.Positions(), Utf16Length(text));
 }
 
 struct Replacement {
@@ -50,9 +50,9 @@ class TextBufferReplace : public testing::TestWithParam<Replacement> {};
 TEST_P(TextBufferReplace, ReportsTheLinesItChanged)
 {
     const Replacement& r = GetParam();
-    stats::TextBuffer buffer;
+    TextBuffer buffer;
     buffer.Replace(0, 0, r.before);
-    const stats::TextBuffer::Change change = buffer.Replace(r.from, r.to, r.bytes);
+    const TextBuffer::Change change = buffer.Replace(r.from, r.to, r.bytes);
     std::string text = r.before;
     text.replace(r.from, r.to - r.from, r.bytes);
     ExpectConsistent(buffer, text);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextBufferReplace,
 TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
 {
     std::mt19937 rng(3);
-    stats::TextBuffer buffer;
+    TextBuffer buffer;
     std::string text;
     for (int i = 0; i < 400; ++i)
         text += std::to_string(i) + "\n";
@@ -103,7 +103,7 @@ TEST(TextBuffer, RandomReplacementsKeepTheLineStarts)
 // of line starts.
 TEST(TextBuffer, SameLineCountAcrossABlock)
 {
-    stats::TextBuffer buffer;
+    TextBuffer buffer;
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "1\n";
@@ -113,7 +113,7 @@ TEST(TextBuffer, SameLineCountAcrossABlock)
     for (int i = 0; i < 10; ++i)
         lines += "22\n";
     lines += "2";
-    const stats::TextBuffer::Change change = buffer.Replace(from, to, lines);
+    const TextBuffer::Change change = buffer.Replace(from, to, lines);
     text.replace(from, to - from, lines);
     ExpectConsistent(buffer, text);
     EXPECT_EQ(change.removed, change.added);
@@ -129,10 +129,10 @@ TEST(TextBuffer, SpansReplacedAtOnce)
         std::string text;
         for (int i = 0; i < 200; ++i)
             text += pieces[rng() % 7];
-        stats::TextBuffer buffer, reference;
+        TextBuffer buffer, reference;
         buffer.Replace(0, 0, text);
         reference.Replace(0, 0, text);
-        std::vector<stats::TextBuffer::Piece> spans;
+        std::vector<TextBuffer::Piece> spans;
         std::vector<std::string> keep;
         keep.reserve(10);
         for (std::size_t at = rng() % 4; at < text.size() && spans.size() < 10; at += 1 + rng() % 6) {
@@ -143,7 +143,7 @@ TEST(TextBuffer, SpansReplacedAtOnce)
         }
         if (spans.empty())
             continue;
-        const stats::TextBuffer::Change change = buffer.ReplaceSpans(spans);
+        const TextBuffer::Change change = buffer.ReplaceSpans(spans);
         std::size_t first = reference.Lines();
         for (auto span = spans.rbegin(); span != spans.rend(); ++span)
             first = std::min(first, reference.Replace(span->from, span->to, span->bytes).first);
@@ -157,12 +157,12 @@ TEST(TextBuffer, SpansReplacedAtOnce)
 
 TEST(TextBuffer, PositionsCountUtf16Units)
 {
-    stats::TextBuffer buffer;
+    TextBuffer buffer;
     // a, ä (2 bytes), € (3), a lone surrogate kept as 3 bytes, 😀 (4 bytes, 2 units), b
     buffer.Replace(0, 0,
                    "a\xC3\xA4\xE2\x82\xAC\xED\xA0\x80\xF0\x9F\x98\x80"
                    "b");
-    EXPECT_EQ(stats::Utf16Length(buffer.Text()), 7u);
+    EXPECT_EQ(Utf16Length(buffer.Text()), 7u);
     EXPECT_EQ(buffer.Positions(), 7u);
     const std::size_t offsets[] = {0, 1, 3, 6, 9, 13, 14};
     const std::size_t positions[] = {0, 1, 2, 3, 4, 6, 7};

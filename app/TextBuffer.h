@@ -29,8 +29,6 @@
 #include <utility>
 #include <vector>
 
-namespace stats {
-
 // The UTF-16 code units of list bytes.
 std::size_t Utf16Length(std::string_view bytes);
 
@@ -94,5 +92,3 @@ private:
     std::size_t wide_ = 0;  // bytes above 0x7F
     std::size_t units_ = 0;  // UTF-16 units of the text
 };
-
-}  // namespace stats

@@ -1,8 +1,7 @@
-#include "stats/TextBuffer.h"
+#include "app/TextBuffer.h"
 
 #include <algorithm>
 
-namespace stats {
 namespace {
 
 bool Continues(char c)
@@ -67,17 +66,27 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
     change.first = LineOf(from);
     const std::size_t last = LineOf(to);
     change.removed = last - change.first + 1;
-    // The lengths of the lines that come in place of lines [first, last].
-    std::vector<std::size_t> lengths;
-    std::size_t begin = 0;
-    for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1)) {
-        lengths.push_back(i - begin);
-        begin = i + 1;
+    const std::size_t headLength = from - LineStart(change.first), tailLength = LineEnd(last) - to;
+    // The lengths of the lines that come in place of lines [first, last],
+    // a byte each (no wider array: a paste of millions of lines would hold
+    // it beside the text).
+    change.added = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    std::vector<std::uint8_t> small(change.added);
+    std::vector<std::pair<std::size_t, std::size_t>> fresh;
+    {
+        std::size_t k = 0, begin = 0;
+        const auto put = [&](std::size_t length) {
+            small[k] = length >= kLong ? kLong : static_cast<std::uint8_t>(length);
+            if (length >= kLong)
+                fresh.emplace_back(change.first + k, length);
+            ++k;
+        };
+        for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1)) {
+            put(i - begin + (k == 0 ? headLength : 0));
+            begin = i + 1;
+        }
+        put(bytes.size() - begin + (k == 0 ? headLength : 0) + tailLength);
     }
-    lengths.push_back(bytes.size() - begin);
-    lengths.front() += from - LineStart(change.first);
-    lengths.back() += LineEnd(last) - to;
-    change.added = lengths.size();
 
     wide_ = wide_ - Wide(std::string_view(text_).substr(from, to - from)) + Wide(bytes);
     units_ = units_ - Utf16Length(std::string_view(text_).substr(from, to - from)) + Utf16Length(bytes);
@@ -91,13 +100,6 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
     auto hi = std::lower_bound(lo, long_.end(), std::make_pair(last + 1, std::size_t{0}));
     for (auto it = hi; it != long_.end(); ++it)
         it->first = it->first + change.added - change.removed;
-    std::vector<std::pair<std::size_t, std::size_t>> fresh;
-    std::vector<std::uint8_t> small(lengths.size());
-    for (std::size_t k = 0; k < lengths.size(); ++k) {
-        small[k] = lengths[k] >= kLong ? kLong : static_cast<std::uint8_t>(lengths[k]);
-        if (lengths[k] >= kLong)
-            fresh.emplace_back(change.first + k, lengths[k]);
-    }
     long_.insert(long_.erase(lo, hi), fresh.begin(), fresh.end());
 
     const std::size_t lines = length_.size() - change.removed + change.added;
@@ -256,5 +258,3 @@ std::size_t TextBuffer::MemoryBytes() const
     return sizeof *this + text_.capacity() + length_.capacity() + long_.capacity() * sizeof(long_[0])
            + blockStart_.capacity() * sizeof(std::size_t);
 }
-
-}  // namespace stats

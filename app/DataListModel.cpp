@@ -1,0 +1,373 @@
+#include "app/DataListModel.h"
+
+#include "app/ListText.h"
+
+#include <QTextBoundaryFinder>
+#include <QUndoCommand>
+#include <cctype>
+
+namespace {
+
+bool IsAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// How far around an offset a character boundary is looked for: clusters
+// are a few code points; a long line is never converted whole.
+constexpr std::size_t kBoundaryWindow = 1024;
+
+}  // namespace
+
+// One undo step: span replacements, holding what is not in the buffer.
+class DataListStep : public QUndoCommand {
+public:
+    // Bytes [from, from + length) hold now what replaced `other`.
+    struct Span {
+        std::size_t from = 0, length = 0;
+        std::string other;
+    };
+
+    explicit DataListStep(DataListModel* model) : model_(model) {}
+
+    int id() const override { return 1; }
+    // A step made to merge carries the previous step's last span widened
+    // over its own change.
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const DataListStep*>(other);
+        if (!next->merges_ || edits_.empty())
+            return false;
+        edits_.back() = next->widened_;
+        anchorAfter_ = next->anchorAfter_;
+        caretAfter_ = next->caretAfter_;
+        typing_ = next->typing_;
+        typedEnd_ = next->typedEnd_;
+        return true;
+    }
+    void redo() override
+    {
+        // The model made the change before it pushed the step.
+        if (pushed_) {
+            pushed_ = false;
+            return;
+        }
+        for (Span& e : edits_)
+            Swap(e);
+        model_->SetCaret(anchorAfter_, caretAfter_);
+    }
+    void undo() override
+    {
+        for (auto e = edits_.rbegin(); e != edits_.rend(); ++e)
+            Swap(*e);
+        model_->SetCaret(anchorBefore_, caretBefore_);
+    }
+
+    std::size_t Bytes() const
+    {
+        std::size_t bytes = sizeof *this + edits_.capacity() * sizeof(Span) + widened_.other.capacity();
+        for (const Span& e : edits_)
+            bytes += e.other.capacity();
+        return bytes;
+    }
+
+private:
+    friend class DataListModel;
+
+    void Swap(Span& e)
+    {
+        std::string now(model_->buffer_.Text().substr(e.from, e.length));
+        model_->Apply({{e.from, e.from + e.length, e.other}});
+        e.length = e.other.size();
+        e.other = std::move(now);
+    }
+
+    DataListModel* model_;
+    std::vector<Span> edits_;
+    std::size_t anchorBefore_ = 0, caretBefore_ = 0, anchorAfter_ = 0, caretAfter_ = 0;
+    // Typed characters: the next one typed at `typedEnd_` merges.
+    bool typing_ = false;
+    std::size_t typedEnd_ = 0;
+    bool pushed_ = true;
+    bool merges_ = false;
+    Span widened_;
+};
+
+DataListModel::DataListModel(QObject* parent) : QObject(parent)
+{
+    undo_.setUndoLimit(0);
+}
+
+DataListModel::~DataListModel()
+{
+    // The steps swap through this model: they go first.
+    undo_.clear();
+}
+
+std::string_view DataListModel::SelectedBytes() const
+{
+    return buffer_.Text().substr(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+std::string DataListModel::Plain(QString text)
+{
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
+    // Checked first: a replacement would copy a long text that holds none.
+    for (char16_t mark : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        if (text.contains(QChar(mark)))
+            text.replace(QChar(mark), QChar(u'\n'));
+    if (text.contains(QChar(QChar::Nbsp)))
+        text.replace(QChar(QChar::Nbsp), QChar(u' '));
+    return ListBytes(text);
+}
+
+void DataListModel::SetCaret(std::size_t anchor, std::size_t caret)
+{
+    anchor_ = std::min(anchor, buffer_.Size());
+    caret_ = std::min(caret, buffer_.Size());
+}
+
+void DataListModel::Select(std::size_t anchor, std::size_t caret)
+{
+    SetCaret(anchor, caret);
+    emit caretMoved();
+}
+
+void DataListModel::MoveCaret(Move move, bool keepAnchor)
+{
+    const std::string_view text = buffer_.Text();
+    const std::size_t line = buffer_.LineOf(caret_);
+    const bool collapse = HasSelection() && !keepAnchor;
+    std::size_t to = caret_;
+    switch (move) {
+    case Move::NextCharacter: to = collapse ? SelectionEnd() : NextCharacter(caret_); break;
+    case Move::PreviousCharacter: to = collapse ? SelectionStart() : PreviousCharacter(caret_); break;
+    case Move::NextWord: to = caret_ < text.size() && text[caret_] == '\n' ? caret_ + 1 : WordEnd(caret_); break;
+    case Move::PreviousWord: to = WordStart(caret_); break;
+    case Move::LineStart: to = buffer_.LineStart(line); break;
+    case Move::LineEnd: to = buffer_.LineEnd(line); break;
+    case Move::TextStart: to = 0; break;
+    case Move::TextEnd: to = text.size(); break;
+    }
+    Select(keepAnchor ? anchor_ : to, to);
+}
+
+void DataListModel::SelectWordAt(std::size_t offset)
+{
+    const std::string_view text = buffer_.Text();
+    const std::size_t from = offset < text.size() && IsWordByte(text[offset]) ? WordStart(offset + 1) : offset;
+    std::size_t to = from;
+    while (to < text.size() && IsWordByte(text[to]))
+        ++to;
+    Select(from, to);
+}
+
+DataListModel::Outcome DataListModel::ReplaceSelection(std::string_view bytes, Record record)
+{
+    const std::size_t from = SelectionStart(), to = SelectionEnd();
+    if (from == to && bytes.empty())
+        return Outcome::Unchanged;
+    return Edit({{from, to, bytes}}, from == to ? record : Record::NewStep);
+}
+
+DataListModel::Outcome DataListModel::Delete(Deletion deletion)
+{
+    if (!HasSelection()) {
+        switch (deletion) {
+        case Deletion::NextCharacter: anchor_ = NextCharacter(caret_); break;
+        case Deletion::PreviousCodePoint: anchor_ = buffer_.PreviousChar(caret_); break;
+        case Deletion::WordStart: anchor_ = WordStart(caret_); break;
+        case Deletion::WordEnd: anchor_ = WordEnd(caret_); break;
+        }
+    }
+    return ReplaceSelection({});
+}
+
+DataListModel::Outcome DataListModel::Paste(const QString& text)
+{
+    if (text.isEmpty())
+        return Outcome::Unchanged;
+    return ReplaceSelection(Plain(text));
+}
+
+void DataListModel::ReplaceRuns(const std::vector<Piece>& pieces)
+{
+    if (!pieces.empty())
+        Edit(pieces, Record::Join);
+}
+
+DataListModel::Outcome DataListModel::ReplaceBytes(std::size_t from, std::size_t to, std::string_view bytes,
+                                                   Record record)
+{
+    return Edit({{from, to, bytes}}, record);
+}
+
+DataListModel::Outcome DataListModel::Edit(const std::vector<Piece>& pieces, Record record)
+{
+    const std::size_t from = pieces.front().from, to = pieces.back().to;
+    std::size_t grown = 0, shrunk = 0;
+    for (const Piece& p : pieces) {
+        grown += p.bytes.size();
+        shrunk += p.to - p.from;
+    }
+    if (buffer_.Size() - shrunk + grown > limit_)
+        return Outcome::TooLarge;
+    const DataListStep* top = nullptr;
+    if (joinable_ && undo_.index() > 0 && undo_.index() == undo_.count())
+        top = static_cast<const DataListStep*>(undo_.command(undo_.index() - 1));
+    const bool join = top && !top->edits_.empty()
+                      && (record == Record::Join
+                          || (record == Record::Typing && pieces.size() == 1 && top->typing_ && top->typedEnd_ == from
+                              && from == to));
+    auto* step = new DataListStep(this);
+    step->anchorBefore_ = anchor_;
+    step->caretBefore_ = caret_;
+    const std::string_view text = buffer_.Text();
+    if (join) {
+        // The previous step's last span grows to cover this change too,
+        // and keeps what the whole span held before that step: a rewrite
+        // of pasted lines then costs the undo history nothing.
+        DataListStep::Span widened = top->edits_.back();
+        const std::size_t lastEnd = widened.from + widened.length;
+        const std::size_t u0 = std::min(from, widened.from), u1 = std::max(to, lastEnd);
+        if (u0 < widened.from || u1 > lastEnd) {
+            std::string before(text.substr(u0, widened.from - u0));
+            before += widened.other;
+            before += text.substr(lastEnd, u1 - lastEnd);
+            widened.other = std::move(before);
+        }
+        widened.from = u0;
+        widened.length = u1 - u0 + grown - shrunk;
+        step->widened_ = std::move(widened);
+        step->merges_ = true;
+    } else {
+        step->edits_.push_back({from, to - from + grown - shrunk, std::string(text.substr(from, to - from))});
+    }
+    step->typing_ = record == Record::Typing;
+    step->typedEnd_ = to + grown - shrunk;
+    Apply(pieces);
+    step->anchorAfter_ = anchor_;
+    step->caretAfter_ = caret_;
+    undo_.push(step);
+    joinable_ = true;
+    return Outcome::Changed;
+}
+
+void DataListModel::Apply(const std::vector<Piece>& pieces)
+{
+    const std::size_t from = pieces.front().from, to = pieces.back().to;
+    emit aboutToReplace(from, to);
+    std::size_t newTo = to;
+    for (const Piece& p : pieces)
+        newTo = newTo + p.bytes.size() - (p.to - p.from);
+    // Offsets before a span stay, those after move with it, those inside
+    // go to the end of what came (as a text cursor's do); from the last
+    // span, so the earlier ones' offsets hold.
+    for (auto p = pieces.rbegin(); p != pieces.rend(); ++p)
+        for (std::size_t* offset : {&anchor_, &caret_}) {
+            if (*offset >= p->to)
+                *offset = *offset + p->bytes.size() - (p->to - p->from);
+            else if (*offset >= p->from)
+                *offset = p->from + p->bytes.size();
+        }
+    const TextBuffer::Change change = buffer_.ReplaceSpans(pieces);
+    changed_ = true;
+    emit replaced(from, newTo, static_cast<qsizetype>(change.first), static_cast<qsizetype>(change.removed),
+                  static_cast<qsizetype>(change.added));
+}
+
+void DataListModel::Undo()
+{
+    if (!undo_.canUndo())
+        return;
+    undo_.undo();
+    joinable_ = false;
+}
+
+void DataListModel::Redo()
+{
+    if (!undo_.canRedo())
+        return;
+    undo_.redo();
+    joinable_ = false;
+}
+
+std::size_t DataListModel::UndoBytes() const
+{
+    std::size_t bytes = 0;
+    for (int i = 0; i < undo_.count(); ++i)
+        bytes += static_cast<const DataListStep*>(undo_.command(i))->Bytes();
+    return bytes;
+}
+
+// ---- Boundaries ----
+
+std::size_t DataListModel::NextCharacter(std::size_t offset) const
+{
+    return Boundary(offset, true);
+}
+
+std::size_t DataListModel::PreviousCharacter(std::size_t offset) const
+{
+    return Boundary(offset, false);
+}
+
+std::size_t DataListModel::Boundary(std::size_t offset, bool forward) const
+{
+    const std::string_view text = buffer_.Text();
+    if (forward ? offset >= text.size() : offset == 0)
+        return offset;
+    // A line break is a character of its own; a character ends before an
+    // ASCII one, so plain numbers need no search.
+    if (forward
+        && (text[offset] == '\n'
+            || (IsAscii(text[offset]) && (offset + 1 == text.size() || IsAscii(text[offset + 1])))))
+        return offset + 1;
+    if (!forward && IsAscii(text[offset - 1]))
+        return offset - 1;
+    const std::size_t line = buffer_.LineOf(forward ? offset : offset - 1);
+    const std::size_t lineStart = buffer_.LineStart(line), lineEnd = buffer_.LineEnd(line);
+    std::size_t from = offset - std::min(offset - lineStart, kBoundaryWindow);
+    std::size_t to = offset + std::min(lineEnd - offset, kBoundaryWindow);
+    while (from > lineStart && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    while (to < lineEnd && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
+        ++to;
+    const QString window = ListText(text.substr(from, to - from));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    finder.setPosition(static_cast<qsizetype>(Utf16Length(text.substr(from, offset - from))));
+    qsizetype at = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (at < 0)
+        at = forward ? window.size() : 0;
+    // Back to bytes: the UTF-8 of the window's first `at` units.
+    return from + ListBytes(QStringView(window).left(at)).size();
+}
+
+bool DataListModel::IsWordByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) || c == '_' || c == '.' || c == '-' || c == '+';
+}
+
+std::size_t DataListModel::WordStart(std::size_t offset) const
+{
+    const std::string_view t = buffer_.Text();
+    while (offset > 0 && !IsWordByte(t[offset - 1]))
+        --offset;
+    while (offset > 0 && IsWordByte(t[offset - 1]))
+        --offset;
+    return offset;
+}
+
+std::size_t DataListModel::WordEnd(std::size_t offset) const
+{
+    const std::string_view t = buffer_.Text();
+    while (offset < t.size() && IsWordByte(t[offset]))
+        ++offset;
+    while (offset < t.size() && !IsWordByte(t[offset]) && t[offset] != '\n')
+        ++offset;
+    return offset;
+}
