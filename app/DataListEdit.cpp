@@ -2,6 +2,7 @@
 
 #include "app/DataListAccessible.h"
 #include "app/ListText.h"
+#include "app/Platform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -241,14 +241,11 @@ void DataListEdit::UserEdit(DataListModel::Outcome outcome)
 {
     if (outcome == DataListModel::Outcome::TooLarge) {
         // Positions are ints, as Qt's: the list holds at most 2 GB.
-        QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Data values"),
-            QStringLiteral("The data list can hold at most %1 bytes of text. This change would take it "
-                           "past that, so the list was left as it was.")
-                .arg(
-                    QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qulonglong>(model_.Limit()))),
-            QMessageBox::Ok, this);
-        box.exec();
+        platform::ShowMessage(
+            QStringLiteral("The data list can hold at most %1 bytes of text. This change would take it past that, "
+                           "so the list was left as it was.")
+                .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                         .toString(static_cast<qulonglong>(model_.Limit()))));
         return;
     }
     EndEdit();

@@ -10,13 +10,18 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <random>
 
 using harness::Memo;
 using harness::TextOf;
@@ -26,6 +31,24 @@ namespace {
 QString Count(QWidget* w)
 {
     return harness::Field(w, "editNumberOfItems");
+}
+
+// The enabled entries of the list's context menu.
+QStringList MenuEntries(DataListEdit* memo)
+{
+    QStringList enabled;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                enabled << action->text().remove('&');
+        menu->close();
+    });
+    const QPoint at = memo->cursorRectAt(0).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(memo->viewport(), &event);
+    return enabled;
 }
 
 }  // namespace
@@ -91,6 +114,172 @@ private slots:
         QCOMPARE(TextOf(memo), text);
         QCOMPARE(memo->anchor(), anchor);
         QCOMPARE(memo->position(), position);
+    }
+
+    // A value typed on a fresh line in the middle of the list is a value of
+    // its own: a blank line stays while the caret holds it, and goes when
+    // the caret leaves it. On the list "12\n345".
+    void blankLineStaysWhileTheCaretHoldsIt_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("return at a line's end, a value") << "Ctrl+Home|End|Return|9"
+                                                         << "12\n9\n345"
+                                                         << "3";
+        QTest::newRow("return at a line's start, up, a value") << "Ctrl+Home|Return|Up|9"
+                                                               << "9\n12\n345"
+                                                               << "3";
+        QTest::newRow("held") << "Ctrl+Home|End|Return"
+                              << "12\n\n345"
+                              << "2";
+        QTest::newRow("blanks typed on it kept") << "Ctrl+Home|End|Return|Space"
+                                                 << "12\n \n345"
+                                                 << "2";
+        QTest::newRow("gone when the caret leaves") << "Ctrl+Home|End|Return|Ctrl+End"
+                                                    << "12\n345"
+                                                    << "2";
+        QTest::newRow("kept above the caret at a line's start") << "Ctrl+Home|End|Return|Down"
+                                                                << "12\n\n345"
+                                                                << "2";
+        QTest::newRow("gone with select all") << "Ctrl+Home|End|Return|Ctrl+A"
+                                              << "12\n345"
+                                              << "2";
+        QTest::newRow("undo brings it back, then the list before") << "Ctrl+Home|End|Return|9|Ctrl+Z"
+                                                                   << "12\n\n345"
+                                                                   << "2";
+        QTest::newRow("undo twice") << "Ctrl+Home|End|Return|9|Ctrl+Z|Ctrl+Z"
+                                    << "12\n345"
+                                    << "2";
+    }
+    void blankLineStaysWhileTheCaretHoldsIt()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, count);
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "12\n345");
+        for (const QString& key : keys.split('|'))
+            QTest::keySequence(memo, QKeySequence(key));
+        QCOMPARE(TextOf(memo), text);
+        QCOMPARE(Count(w.get()), count);
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    // Whatever a paste holds stays: after a NUL too (at a line's end it is
+    // trimmed like a blank, so "2" + NUL counts as 2).
+    void pasteKeepsEveryCharacter()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        const QString text = QStringLiteral("1\n2") + QChar(0) + QStringLiteral("\n3\n4");
+        harness::Paste(memo, text);
+        QCOMPARE(TextOf(memo), text);
+        QCOMPARE(Count(w.get()), "4");
+        QCOMPARE(harness::Field(w.get(), "editSum"), "10");
+    }
+
+    // An empty clipboard text pastes nothing: the selection stays, and the
+    // menu offers no paste.
+    void emptyClipboardPastesNothing()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Paste(memo, "12\n345");
+        memo->setSelection(0, 2);
+        harness::Paste(memo, QString());
+        QCOMPARE(TextOf(memo), "12\n345");
+        QCOMPARE(memo->anchor(), 0);
+        QCOMPARE(memo->position(), 2);
+        QCOMPARE(MenuEntries(memo), (QStringList{"Undo", "Cut", "Copy", "Delete", "Select All"}));
+    }
+
+    // An edit that would take the list past its size says so, and the list
+    // stays as it was (the limit made small here).
+    void editPastTheLimitIsRefusedWithAMessage()
+    {
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        memo->Model().SetLimit(10);
+        harness::Paste(memo, "12\n345");
+        harness::Paste(memo, "\n6789");
+        const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].caption, "Error");
+        QCOMPARE(boxes[0].text, "The data list can hold at most 10 bytes of text. This change would take it past "
+                                "that, so the list was left as it was.");
+        QCOMPARE(TextOf(memo), "12\n345");
+        QCOMPARE(Count(w.get()), "2");
+        harness::Type(memo, "67");
+        QCOMPARE(TextOf(memo), "12\n34567");
+        QVERIFY(harness::TakeBoxes().isEmpty());
+    }
+
+    // The list's widget against a bare QPlainTextEdit, the text box users
+    // know, on random keys, typed accents and pasted flags: the same text,
+    // caret and selection after every step. Up and Down are left out (the
+    // list keeps the column it came from by its own rule), and undo (its
+    // steps are the list's own; the model's table checks them).
+    void agreesWithAPlainTextEditOnRandomKeys_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 12; ++seed)
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
+    void agreesWithAPlainTextEditOnRandomKeys()
+    {
+        QFETCH(unsigned, seed);
+        DataListEdit list;
+        QPlainTextEdit box;
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        for (QWidget* edit : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&box)}) {
+            edit->resize(215, 442);
+            edit->show();
+        }
+        const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+        const QString typed[] = {"1", "2", ".", "e", QString(QChar(0x0301)), "\n"};
+        const QString pasted[] = {"34", "e" + QString(QChar(0x0301)), flag, "5\n6", "\n", flag + "7" + flag, "\u00e4"};
+        const char* const keys[] = {"Left",       "Right",      "Shift+Left", "Shift+Right", "Home",      "End",
+                                    "Shift+Home", "Shift+End",  "Ctrl+Home",  "Ctrl+End",    "Backspace", "Del",
+                                    "Shift+Left", "Shift+Left", "Left",       "Backspace"};
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        for (int step = 0; step < 150; ++step) {
+            QString done;
+            const std::size_t what = pick(10);
+            for (QWidget* edit : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&box)}) {
+                std::mt19937 again = rng;  // both targets draw the same
+                const auto draw = [&again](std::size_t n) { return static_cast<std::size_t>(again() % n); };
+                if (what < 4) {
+                    done = typed[draw(std::size(typed))];
+                    if (done == "\n") {
+                        QTest::keyClick(edit, Qt::Key_Return);
+                    } else {
+                        // As a keyboard sends a character it has no key for.
+                        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, done);
+                        QApplication::sendEvent(edit, &press);
+                    }
+                } else if (what < 5) {
+                    done = "paste " + pasted[draw(std::size(pasted))];
+                    QApplication::clipboard()->setText(done.mid(6));
+                    QTest::keySequence(edit, QKeySequence::Paste);
+                } else {
+                    done = keys[draw(std::size(keys))];
+                    QTest::keySequence(edit, QKeySequence(done));
+                }
+            }
+            pick(16);  // the draw both made
+            const QTextCursor c = box.textCursor();
+            if (list.toPlainText() != box.toPlainText() || list.anchor() != c.anchor()
+                || list.position() != c.position())
+                qWarning("step %d (%s): list \"%s\" %d-%d, text box \"%s\" %d-%d", step, qPrintable(done),
+                         qPrintable(list.toPlainText()), list.anchor(), list.position(), qPrintable(box.toPlainText()),
+                         c.anchor(), c.position());
+            QCOMPARE(list.toPlainText(), box.toPlainText());
+            QCOMPARE(list.anchor(), c.anchor());
+            QCOMPARE(list.position(), c.position());
+        }
     }
 
     // Characters typed one after another are one undo step, a line break
