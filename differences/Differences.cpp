@@ -14,21 +14,12 @@
 namespace differences {
 namespace {
 
+using numeric::ConfidenceLevel;
+using numeric::CriticalZ;
 using numeric::NormalCdf;
 using numeric::NormalQuantile;
-using numeric::NormalUpperQuantile;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The critical z of a confidence level, two- or one-tailed; NaN for a level
-// that is not offered.
-double CriticalZ(int levelPercent, int tails)
-{
-    if (levelPercent <= 0 || levelPercent >= 100 || (tails != 1 && tails != 2))
-        return kNaN;
-    const double alpha = (100 - levelPercent) / 100.0;
-    return NormalUpperQuantile(tails == 2 ? alpha / 2 : alpha);
-}
 
 // The z of the power: 0 at 50 %, where the gap is just significant.
 double PowerZ(int powerPercent)
@@ -294,7 +285,7 @@ PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Ch
     const std::optional<double> deff = ReadEmptyAsOne(inputs[0]);
     if (!IsPositive(deff))
         return result;
-    const double Z = CriticalZ(choices.levelPercent, choices.tails) + PowerZ(choices.powerPercent);
+    const double Z = CriticalZ(choices.level, choices.tails) + PowerZ(choices.powerPercent);
     if (!std::isfinite(Z))
         return result;
     NeedForPercentages(result, inputs, *deff, Z * Z);
@@ -333,7 +324,7 @@ PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const
         result.note = note;
         return result;
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kSubgroupPercentages.outputs, [&](Block& block) {
         const double p = *pctSub * 0.01, P = *pctTot * 0.01, n = *nSub, N = *nTot;
         const double nr = N - n;
@@ -379,7 +370,7 @@ PageResult ComputeSubgroupMeans(std::span<const std::string> inputs, const Choic
         result.note = note;
         return result;
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kSubgroupMeans.outputs, [&](Block& block) {
         const double m = *mSub, M = *mTot, s = *sSub, S = *sTot, n = *nSub, N = *nTot;
         const double nr = N - n;
@@ -456,7 +447,7 @@ PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const 
             return result;
         }
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kMarginOfDifference.outputs, [&](Block& block) {
         const double p1 = *pct1 * 0.01, p2 = *pct2 * 0.01;
         double V = 0;
@@ -569,8 +560,8 @@ PageResult ComputeIntervalOfPercentage(std::span<const std::string> inputs, cons
     const std::optional<double> p = ReadProportion(inputs, *n);
     if (!p)
         return result;
-    const double z = CriticalZ(choices.levelPercent, 2);
-    const double alpha = (100 - choices.levelPercent) / 100.0;
+    const double z = CriticalZ(choices.level);
+    const double alpha = numeric::Alpha(choices.level);
     RunBlock(result, 0, kIntervalOfPercentage.outputs,
              [&](Block& block) { WriteIntervals(block, *p, *n, *deff, z, alpha); });
     return result;
@@ -583,7 +574,7 @@ std::string NeedLineForPercentages(const std::string& p1, const std::string& n1,
     const std::optional<double> pct = Read(p1), base1 = Read(n1), base2 = Read(n2);
     if (!IsPercent(pct) || !IsPositive(base1) || !IsPositive(base2))
         return {};
-    const double Z = CriticalZ(95, 2);
+    const double Z = CriticalZ(ConfidenceLevel::k95);
     std::string line;
     numeric::RunChecked([&] {
         const Thresholds t = ThresholdsAround(*pct * 0.01, *base1, *base2, Z * Z);
@@ -614,7 +605,7 @@ std::string NeedLineForMeans(const std::string& s1, const std::string& n1, const
         return {};
     std::string line;
     numeric::RunChecked([&] {
-        const double D = CriticalZ(95, 2) * std::sqrt(*sd1 * *sd1 / *base1 + *sd2 * *sd2 / *base2);
+        const double D = CriticalZ(ConfidenceLevel::k95) * std::sqrt(*sd1 * *sd1 / *base1 + *sd2 * *sd2 / *base2);
         numeric::CheckFloatingPoint();
         if (D > 0)
             line = "Significant at 95 % (two-tailed) if the difference is at least " + Up(D, 3);

@@ -62,10 +62,9 @@ std::optional<double> ReadPercent(std::string_view text)
 }
 
 // The two-sided critical z of the level; none where the quantile fails.
-std::optional<double> CriticalZ(int levelPercent)
+std::optional<double> LevelZ(numeric::ConfidenceLevel level)
 {
-    const double level = levelPercent * 0.01;
-    if (const double critical = numeric::NormalQuantile(1 - (1 - level) / 2); !std::isnan(critical))
+    if (const double critical = numeric::CriticalZ(level); !std::isnan(critical))
         return critical;
     return std::nullopt;
 }
@@ -191,7 +190,7 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         out.note = kNpsValuesNote;
         return;
     }
-    const std::optional<double> z = CriticalZ(in.levelPercent);
+    const std::optional<double> z = LevelZ(in.level);
     const Extended n = static_cast<Extended>(count);
     out.n = numeric::Format("%ld", static_cast<long>(count));
     WriteMeanAndDeviation(index, z, out);

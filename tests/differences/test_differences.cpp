@@ -504,16 +504,16 @@ TEST(Choices, LevelTailsAndPowerSetTheCriticalZ)
     };
     Choices c;
     EXPECT_EQ(diffAt(c), "1.960");
-    c.levelPercent = 80;
+    c.level = numeric::ConfidenceLevel::k80;
     EXPECT_EQ(diffAt(c), "1.282");
-    c.levelPercent = 99;
+    c.level = numeric::ConfidenceLevel::k99;
     EXPECT_EQ(diffAt(c), "2.576");
-    c.levelPercent = 90;
-    c.tails = 1;
+    c.level = numeric::ConfidenceLevel::k90;
+    c.tails = numeric::Tails::One;
     EXPECT_EQ(diffAt(c), "1.282");
-    c.levelPercent = 95;
+    c.level = numeric::ConfidenceLevel::k95;
     EXPECT_EQ(diffAt(c), "1.645");
-    c.tails = 2;
+    c.tails = numeric::Tails::Two;
     c.powerPercent = 90;
     EXPECT_EQ(diffAt(c), "3.242");  // 1.959964 + 1.281552
 }

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The level widens every margin; the same boxes typed as lists.
         ScaleCase{"H1 at 99%",
                   kH1,
-                  {.top = "5,4", .bottom = "2,1", .levelPercent = 99},
+                  {.top = "5,4", .bottom = "2,1", .level = numeric::ConfidenceLevel::k99},
                   {"100", "40.00", "28.39", "52.86", "30.00", "10.00", "21.40", "3.150", "0.309", "1.201", "", "", "",
                    "", "", "", ""}},
         // Without the NPS check box the net is no NPS.
