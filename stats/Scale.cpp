@@ -158,8 +158,14 @@ void WriteChangeAgainstWave(const ScaleInputs& in, const Net& net, std::optional
     const auto waveTop = ReadPercent(in.waveTop);
     const auto waveBottom = ReadPercent(in.waveBottom);
     const auto waveBase = numeric::ReadEditNumber(in.waveBase);
-    if (!waveTop || !waveBottom || !waveBase || !(*waveBase > 0))
+    if (!waveTop || !waveBottom || !waveBase || !(*waveBase > 0)) {
+        // Blank fields are not typed yet; a typed one that cannot serve says so.
+        if ((!waveTop && !numeric::Trim(in.waveTop).empty()) || (!waveBottom && !numeric::Trim(in.waveBottom).empty()))
+            out.note = kWavePercentNote;
+        else if (!numeric::Trim(in.waveBase).empty() && !(waveBase && *waveBase > 0))
+            out.note = kWaveBaseNote;
         return;
+    }
     if (static_cast<Extended>(*waveTop) + *waveBottom > 1.0L) {
         out.note = kWaveOver100Note;
         return;

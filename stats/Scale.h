@@ -53,6 +53,8 @@ inline constexpr const char* kUnreadableBoxNote = "Type the boxes as 4-5 or 9,10
 inline constexpr const char* kOverlappingBoxesNote = "The top and bottom boxes overlap.";
 inline constexpr const char* kNpsValuesNote = "NPS needs whole values from 0 to 10.";
 inline constexpr const char* kWaveOver100Note = "The other wave's top and bottom add up to more than 100 %.";
+inline constexpr const char* kWavePercentNote = "The other wave's top and bottom must be numbers from 0 to 100.";
+inline constexpr const char* kWaveBaseNote = "The other wave's base must be a number above 0.";
 
 ScaleResult ComputeScale(const DataListIndex& index, const ScaleInputs& inputs);
 
