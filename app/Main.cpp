@@ -51,9 +51,9 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     // Each nested tab control opens on its first tab, whatever was saved.
-    for (QTabWidget* tabs :
-         {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl5, ui->PageControl6, ui->PageControl7})
-        tabs->setCurrentIndex(0);
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        if (tabs != ui->MainPageControl)
+            tabs->setCurrentIndex(0);
 
     InvalidMarker = QString::fromLatin1(stats::kInvalidMarker.data(), stats::kInvalidMarker.size());
 

@@ -120,6 +120,15 @@ Named Shown(const Page& page, const PageResult& result)
 
 class Examples : public testing::TestWithParam<Case> {};
 
+// A case's id as a test name: letters and digits, the rest '_'.
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (char ch : info.param.id)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
 TEST_P(Examples, ShowExactlyTheDesignedTexts)
 {
     const Case& c = GetParam();
@@ -485,12 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {},
              "The design effect must be a number above 0."}),
-    [](const auto& info) {
-        std::string name;
-        for (char ch : info.param.id)
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    CaseName);
 
 // A typed input that keeps every output empty says which and why; inputs
 // not typed yet get no note.
@@ -555,12 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {},
                          "The percentage must be a number from 0 to 100."},
                     Case{"IP base not typed yet", &kInterval, {{"Pct", "50"}}, {}, {}, ""}),
-    [](const auto& info) {
-        std::string name;
-        for (char ch : info.param.id)
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    CaseName);
 
 // The levels and tails change the critical z as designed.
 // Found by fuzzing: Boost's inverse beta iterated for minutes on this base
