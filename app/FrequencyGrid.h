@@ -15,45 +15,45 @@ class FrequencyGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        if (blank_)
+        if (m_blank)
             return QString();
         const auto row = static_cast<std::size_t>(index.row());
-        return QString::fromStdString(live_ ? live_->Cell(row, index.column()) : table_.Cell(row, index.column()));
+        return QString::fromStdString(m_live ? m_live->Cell(row, index.column()) : m_table.Cell(row, index.column()));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 4)
             return {};
-        return header_[section];
+        return m_header[section];
     }
 
     // Four columns and one blank row; the header keeps its texts.
     void Reset()
     {
         beginResetModel();
-        blank_ = true;
-        live_ = nullptr;
-        table_ = {};
-        rows_ = 1;
+        m_blank = true;
+        m_live = nullptr;
+        m_table = {};
+        m_rows = 1;
         endResetModel();
     }
 
     void SetTable(stats::FrequencyTable&& table)
     {
         beginResetModel();
-        table_ = std::move(table);
-        table_.report.clear();
-        live_ = nullptr;
-        blank_ = false;
-        rows_ = static_cast<int>(table_.RowCount());
+        m_table = std::move(table);
+        m_table.report.clear();
+        m_live = nullptr;
+        m_blank = false;
+        m_rows = static_cast<int>(m_table.RowCount());
         endResetModel();
         ShowHeader();
     }
@@ -63,32 +63,32 @@ public:
     // only the cells it shows.
     void ShowLive(const stats::DataListIndex& index, const stats::DataListIndex::RowChanges& changes)
     {
-        if (live_ != &index || blank_ || changes.reset) {
+        if (m_live != &index || m_blank || changes.reset) {
             beginResetModel();
-            table_ = {};
-            live_ = &index;
-            blank_ = false;
-            rows_ = static_cast<int>(index.GroupCount() + 1);
+            m_table = {};
+            m_live = &index;
+            m_blank = false;
+            m_rows = static_cast<int>(index.GroupCount() + 1);
             endResetModel();
             ShowHeader();
             return;
         }
         for (auto it = changes.removed.rbegin(); it != changes.removed.rend(); ++it) {
             beginRemoveRows({}, static_cast<int>(*it), static_cast<int>(*it));
-            --rows_;
+            --m_rows;
             endRemoveRows();
         }
         for (std::size_t row : changes.inserted) {
             beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
-            ++rows_;
+            ++m_rows;
             endInsertRows();
         }
         // Counts, percentages and the Total row may all have moved; the view
         // repaints what it shows.
-        emit dataChanged(this->index(0, 0), this->index(rows_ - 1, 3));
+        emit dataChanged(this->index(0, 0), this->index(m_rows - 1, 3));
     }
 
-    bool ShowsLive() const { return live_ != nullptr; }
+    bool ShowsLive() const { return m_live != nullptr; }
 
 private:
     void ShowHeader()
@@ -96,14 +96,14 @@ private:
         const QString header[4] = {QStringLiteral(" Value"), QStringLiteral(" Frequency"), QStringLiteral(" Percent"),
                                    QStringLiteral(" Cumulative Percent")};
         for (int c = 0; c < 4; ++c)
-            header_[c] = header[c];
+            m_header[c] = header[c];
         emit headerDataChanged(Qt::Horizontal, 0, 3);
     }
 
-    stats::FrequencyTable table_;
-    const stats::DataListIndex* live_ = nullptr;
-    int rows_ = 1;
-    bool blank_ = true;
+    stats::FrequencyTable m_table;
+    const stats::DataListIndex* m_live = nullptr;
+    int m_rows = 1;
+    bool m_blank = true;
     // Blank until the first build.
-    QString header_[4] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    QString m_header[4] = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
 };

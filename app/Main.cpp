@@ -18,8 +18,6 @@
 #include <functional>
 #include <utility>
 
-TDuzurIzevoForm* DuzurIzevoForm = nullptr;
-
 namespace {
 
 class PaletteWatcher : public QObject {
@@ -53,14 +51,11 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     // Each nested tab control opens on its first tab, whatever was saved.
-    for (QTabWidget* tabs :
-         {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl5, ui->PageControl6, ui->PageControl7})
-        tabs->setCurrentIndex(0);
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        if (tabs != ui->MainPageControl)
+            tabs->setCurrentIndex(0);
 
-    DataListUpdating = false;
     InvalidMarker = QString::fromLatin1(stats::kInvalidMarker.data(), stats::kInvalidMarker.size());
-    SortAscending = true;
-    Precision = 3;
 
     LinkHintWindow = new HintWindow(this);
     QFont hintFont(QStringLiteral("Verdana"));
@@ -73,13 +68,12 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
             picture->setTinted(true);
 
     BindBanner();
-    // Before the tests: the lines under F2 and F5 are up to date by the
-    // time a test's warning box opens.
-    BindDifferences();
-    BindSignificanceTests();
+    DeclareSignificanceTests();
+    DeclareDifferences();
+    DeclareWeightsAndScale();
+    DeclareSampleSize();
+    BindPages();
     BindStatistics();
-    BindSurveyPages();
-    BindSampleSize();
     BindCalculator();
     BindAccessibility();
 

@@ -3,9 +3,8 @@
 // computing code and write the controls.
 #pragma once
 
+#include "app/Page.h"
 #include "calculator/Calculator.h"
-#include "stats/Scale.h"
-#include "stats/Weights.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,17 +76,26 @@ private:
     // Names and descriptions for screen readers where no label gives them.
     void BindAccessibility();
 
+    // ---- Instrument pages (app/Page.h) ----
+    // Every page's declaration, in the order the Declare functions give them.
+    std::vector<page::Declaration> Pages;
+    using Handler = page::Handler;
+    // Connects every page's inputs and choices to its entry points and
+    // shows its outputs and note as such.
+    void BindPages();
+    const page::Declaration& PageOf(Handler handler) const;
+    const page::Declaration& PageOf(const QWidget* sheet) const;
+    static page::Outcome ComputePage(const page::Declaration& page);
+    // Empties the page's outputs, computes and writes them.
+    void RecomputePage(Handler handler);
+
     // ---- Banner link hot-spots ----
     void BindBanner();
     void ImgSplashMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void ImgSplashClick(QObject* Sender);
 
     // ---- Significance testing ----
-    void BindSignificanceTests();
-    // One row per test page: its handler, its computation and its fields.
-    struct SignificanceTestPage;
-    static const SignificanceTestPage SignificanceTestPages[7];
-    void ComputeSignificanceTestPage(const SignificanceTestPage& page);
+    void DeclareSignificanceTests();
     void AnyF1InputChange();
     void AnyF2InputChange();
     void AnyF3InputChange();
@@ -97,11 +105,7 @@ private:
     void AnyF7InputChange();
 
     // ---- Differences and intervals ----
-    void BindDifferences();
-    // One row per page (or group of a page) that computes on its own.
-    struct DifferencesPage;
-    static const DifferencesPage DifferencesPages[5];
-    void ComputeDifferencesPage(const DifferencesPage& page);
+    void DeclareDifferences();
     void AnyDifferenceNeededChange();
     void AnySubgroupPercentageChange();
     void AnySubgroupMeanChange();
@@ -126,7 +130,7 @@ private:
     // index up to date; true when a line was marked.
     bool ValidateDataList();
     // Counts the valid data lines and writes the count into editNumberOfItems.
-    int CountAndShowValidItems();
+    void CountAndShowValidItems();
     // From the line index, at Precision; shown unless already on show.
     void ComputeStatistics();
     void BuildFrequencyTable();
@@ -153,20 +157,17 @@ private:
     // Both follow the data list: computed with the statistics, written
     // after them; and on every change of their own inputs.
     struct SurveyPages {
-        stats::WeightsResult weights;
-        stats::ScaleResult scale;
+        page::Outcome weights;
+        page::Outcome scale;
     };
-    void BindSurveyPages();
+    void DeclareWeightsAndScale();
     SurveyPages ComputeSurveyPages() const;
-    stats::ScaleResult ComputeScalePage(const stats::DataListIndex& index) const;
     void ShowSurveyPages(const SurveyPages& pages);
-    void ShowWeightsPage(const stats::WeightsResult& result);
-    void ShowScalePage(const stats::ScaleResult& result);
     void AnyScaleInputChange();
     void ChkNPSScClick();
 
     // ---- Sample size ----
-    void BindSampleSize();
+    void DeclareSampleSize();
     void AnyConfidenceLevelRadioButtonClick();
     void AnyConfidenceLevel2RadioButtonClick();
     void EditConfidenceInterval1Change();
@@ -238,6 +239,3 @@ private:
     bool HintShowing = false;
     WindowFit* Fitting = nullptr;
 };
-
-// The one window of the process.
-extern TDuzurIzevoForm* DuzurIzevoForm;

@@ -55,7 +55,7 @@ char16_t TypedCharacter(const QKeyEvent& event)
 class KeyPreview : public QObject {
 public:
     using Handler = std::function<void(QObject* sender, char16_t& key)>;
-    KeyPreview(QWidget* window, Handler handler) : QObject(window), window_(window), handler_(std::move(handler)) {}
+    KeyPreview(QWidget* window, Handler handler) : QObject(window), m_window(window), m_handler(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -63,19 +63,19 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != window_)
+        if (!widget || widget->window() != m_window)
             return false;
         const char16_t typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
         if (typed == 0)
             return false;
         char16_t key = typed;
-        handler_(watched, key);
+        m_handler(watched, key);
         return key == 0;
     }
 
 private:
-    QWidget* window_;
-    Handler handler_;
+    QWidget* m_window;
+    Handler m_handler;
 };
 
 }  // namespace

@@ -11,29 +11,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <initializer_list>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace {
-using Form = Ui::TDuzurIzevoForm;
-using Field = QLineEdit* Form::*;
 
-// A radio and the choice it stands for.
-struct RadioChoice {
-    QRadioButton* Form::*radio;
-    int differences::Choices::*choice;
-    int value;
-};
-
-std::string TextOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
+using differences::Choices;
 
 // Fields the chosen samples do not have are greyed out with their
 // captions; they keep their text for when the choice comes back.
-void EnableMarginFields(const Form& form)
+void EnableMarginFields(const Ui::TDuzurIzevoForm& form)
 {
     const bool sameSample = form.RbSameSampleMD->isChecked();
     const bool overlapping = form.RbOverlapMD->isChecked();
@@ -44,158 +30,163 @@ void EnableMarginFields(const Form& form)
         w->setEnabled(overlapping);
 }
 
-}  // namespace
-
-struct TDuzurIzevoForm::DifferencesPage {
-    void (TDuzurIzevoForm::*handler)();
-    const differences::Page* core;  // the computation and its counts of inputs and outputs
-    std::vector<Field> inputs;  // in the order the computation takes them
-    std::vector<RadioChoice> radios;  // every radio of the page's groups
-    std::vector<Field> outputs;  // in the order the computation gives them
-    QLabel* Form::*note;
-};
-
-// The four confidence-level radios of a page.
-#define PQT_LEVEL(page)                                                                                                \
-    {&Form::Rb##page##80, &differences::Choices::levelPercent, 80},                                                    \
-        {&Form::Rb##page##90, &differences::Choices::levelPercent, 90},                                                \
-        {&Form::Rb##page##95, &differences::Choices::levelPercent, 95},                                                \
-    {                                                                                                                  \
-        &Form::Rb##page##99, &differences::Choices::levelPercent, 99                                                   \
-    }
-// z and the four levels, in the order shown.
-#define PQT_RESULTS(page)                                                                                              \
-    &Form::EditZ##page, &Form::EditTwoTailSig##page, &Form::EditOneTailSig##page, &Form::EditTwoTailConf##page,        \
-        &Form::EditOneTailConf##page
-
-const TDuzurIzevoForm::DifferencesPage TDuzurIzevoForm::DifferencesPages[5] = {
-    {&TDuzurIzevoForm::AnyDifferenceNeededChange,
-     &differences::kDifferenceNeeded,
-     {&Form::EditDeffDN, &Form::EditP1DN, &Form::EditN1DN, &Form::EditN2DN, &Form::EditTargetP2DN, &Form::EditRatioDN,
-      &Form::EditS1DN, &Form::EditN1MeanDN, &Form::EditS2DN, &Form::EditN2MeanDN, &Form::EditTargetDiffDN,
-      &Form::EditRatioMeanDN},
-     {PQT_LEVEL(DN),
-      {&Form::RbTwoTailDN, &differences::Choices::tails, 2},
-      {&Form::RbOneTailDN, &differences::Choices::tails, 1},
-      {&Form::RbPower50DN, &differences::Choices::powerPercent, 50},
-      {&Form::RbPower80DN, &differences::Choices::powerPercent, 80},
-      {&Form::RbPower90DN, &differences::Choices::powerPercent, 90}},
-     {&Form::EditAboveDN, &Form::EditUpPtsDN, &Form::EditBelowDN, &Form::EditDownPtsDN, &Form::EditNeedN1DN,
-      &Form::EditNeedN2DN, &Form::EditDiffMeanDN, &Form::EditNeedN1MeanDN, &Form::EditNeedN2MeanDN},
-     &Form::LblNoteDN},
-    {&TDuzurIzevoForm::AnySubgroupPercentageChange,
-     &differences::kSubgroupPercentages,
-     {&Form::EditPSubSG, &Form::EditPTotSG, &Form::EditNSubSG, &Form::EditNTotSG},
-     {PQT_LEVEL(SG)},
-     {&Form::EditPRestSG, &Form::EditNRestSG, &Form::EditDiffPctSG, &Form::EditMoePctSG, PQT_RESULTS(PctSG)},
-     &Form::LblNotePctSG},
-    {&TDuzurIzevoForm::AnySubgroupMeanChange,
-     &differences::kSubgroupMeans,
-     {&Form::EditMeanSubSG, &Form::EditMeanTotSG, &Form::EditSDSubSG, &Form::EditSDTotSG, &Form::EditNSubMeanSG,
-      &Form::EditNTotMeanSG},
-     {PQT_LEVEL(SG)},
-     {&Form::EditMeanRestSG, &Form::EditSDRestSG, &Form::EditNRestMeanSG, &Form::EditDiffMeanSG, &Form::EditMoeMeanSG,
-      PQT_RESULTS(MeanSG)},
-     &Form::LblNoteMeanSG},
-    {&TDuzurIzevoForm::AnyMarginOfDifferenceChange,
-     &differences::kMarginOfDifference,
-     {&Form::EditP1MD, &Form::EditN1MD, &Form::EditP2MD, &Form::EditN2MD, &Form::EditOverlapMD, &Form::EditCorrMD},
-     {PQT_LEVEL(MD),
-      {&Form::RbIndependentMD, &differences::Choices::samples, differences::kIndependent},
-      {&Form::RbSameSampleMD, &differences::Choices::samples, differences::kSameSample},
-      {&Form::RbOverlapMD, &differences::Choices::samples, differences::kOverlapping}},
-     {&Form::EditDiffMD, &Form::EditMoeMD, &Form::EditLowMD, &Form::EditHighMD, PQT_RESULTS(MD)},
-     &Form::LblNoteMD},
-    {&TDuzurIzevoForm::AnyIntervalChange,
-     &differences::kIntervalOfPercentage,
-     {&Form::EditPctIP, &Form::EditCountIP, &Form::EditNIP, &Form::EditDeffIP},
-     {PQT_LEVEL(IP)},
-     {&Form::EditEstimateIP, &Form::EditNEffIP, &Form::EditWilsonLoIP, &Form::EditWilsonHiIP, &Form::EditCPLoIP,
-      &Form::EditCPHiIP, &Form::EditWaldLoIP, &Form::EditWaldHiIP},
-     &Form::LblFlagsIP},
-};
-
-#undef PQT_LEVEL
-#undef PQT_RESULTS
-
-void TDuzurIzevoForm::BindDifferences()
+// A differences page's computation; `choose` turns the page's choice
+// values into the library's choices.
+page::Compute DifferencesCompute(const differences::Page& core, Choices (*choose)(const std::vector<int>& values))
 {
-    for (const DifferencesPage& page : DifferencesPages) {
-        for (Field input : page.inputs) {
-            // Percentage and count first empty each other, then compute.
-            if (input == &Form::EditPctIP || input == &Form::EditCountIP)
-                continue;
-            BindTextChanged(ui.get()->*input, page.handler);
-        }
-        // toggled also follows arrow-key moves within a group; only the
-        // radio that becomes checked recomputes.
-        for (const RadioChoice& radio : page.radios)
-            connect(ui.get()->*radio.radio, &QRadioButton::toggled, this, [this, handler = page.handler](bool on) {
-                if (on)
-                    Run(handler);
-            });
-        for (Field output : page.outputs)
-            ShowAsResult(ui.get()->*output);
-        ShowAsNote(ui.get()->*page.note);
-    }
-    EnableMarginFields(*ui);
-    BindTextChanged(ui->EditPctIP, &TDuzurIzevoForm::EditPctIPChange);
-    BindTextChanged(ui->EditCountIP, &TDuzurIzevoForm::EditCountIPChange);
-
-    // The lines under the two independent-samples tests: on the window's
-    // own colour, without a frame, as a sentence rather than a field.
-    for (QLineEdit* line : {ui->EditNeedF2, ui->EditNeedF5})
-        ShowAsSentence(line);
-    for (QLineEdit* edit : {ui->EditP1F2, ui->EditN1F2, ui->EditN2F2})
-        BindTextChanged(edit, &TDuzurIzevoForm::ComputeNeedF2);
-    for (QLineEdit* edit : {ui->EditStdDev1F5, ui->EditN1F5, ui->EditStdDev2F5, ui->EditN2F5})
-        BindTextChanged(edit, &TDuzurIzevoForm::ComputeNeedF5);
+    return [&core, choose](const page::Inputs& in) {
+        differences::PageResult result = core.compute(in.texts, choose(in.choices));
+        page::Outcome out;
+        out.texts = std::move(result.texts);
+        out.note = std::move(result.note);
+        return out;
+    };
 }
 
-void TDuzurIzevoForm::ComputeDifferencesPage(const DifferencesPage& page)
+Choices LevelOnly(const std::vector<int>& values)
 {
-    for (Field output : page.outputs)
-        (ui.get()->*output)->clear();
-    (ui.get()->*page.note)->clear();
-    std::vector<std::string> inputs;
-    inputs.reserve(page.inputs.size());
-    for (Field input : page.inputs)
-        inputs.push_back(TextOf(ui.get()->*input));
-    differences::Choices choices;
-    for (const RadioChoice& radio : page.radios)
-        if ((ui.get()->*radio.radio)->isChecked())
-            choices.*radio.choice = radio.value;
-    Q_ASSERT(inputs.size() == page.core->inputs && page.outputs.size() == page.core->outputs);
-    const differences::PageResult result = page.core->compute(inputs, choices);
-    for (std::size_t i = 0; i < page.outputs.size() && i < result.texts.size(); ++i)
-        (ui.get()->*page.outputs[i])->setText(QString::fromStdString(result.texts[i]));
-    (ui.get()->*page.note)->setText(QString::fromStdString(result.note));
+    Choices c;
+    c.level = page::LevelOf(values[0]);
+    return c;
+}
+
+std::vector<page::Input> Inputs(std::initializer_list<QLineEdit*> edits)
+{
+    std::vector<page::Input> inputs;
+    for (QLineEdit* edit : edits)
+        inputs.push_back({edit});
+    return inputs;
+}
+
+}  // namespace
+
+void TDuzurIzevoForm::DeclareDifferences()
+{
+    using numeric::Tails;
+    Pages.push_back({.sheet = ui->TabSheet16,
+                     .handler = &TDuzurIzevoForm::AnyDifferenceNeededChange,
+                     .inputs = Inputs({ui->EditDeffDN, ui->EditP1DN, ui->EditN1DN, ui->EditN2DN, ui->EditTargetP2DN,
+                                       ui->EditRatioDN, ui->EditS1DN, ui->EditN1MeanDN, ui->EditS2DN, ui->EditN2MeanDN,
+                                       ui->EditTargetDiffDN, ui->EditRatioMeanDN}),
+                     .choices = {page::LevelChoice(ui->RbDN80, ui->RbDN90, ui->RbDN95, ui->RbDN99),
+                                 {{{ui->RbTwoTailDN, static_cast<int>(Tails::Two)},
+                                   {ui->RbOneTailDN, static_cast<int>(Tails::One)}},
+                                  static_cast<int>(Tails::Two)},
+                                 {{{ui->RbPower50DN, 50}, {ui->RbPower80DN, 80}, {ui->RbPower90DN, 90}}, 50}},
+                     .outputs = {ui->EditAboveDN, ui->EditUpPtsDN, ui->EditBelowDN, ui->EditDownPtsDN, ui->EditNeedN1DN,
+                                 ui->EditNeedN2DN, ui->EditDiffMeanDN, ui->EditNeedN1MeanDN, ui->EditNeedN2MeanDN},
+                     .note = ui->LblNoteDN,
+                     .compute = DifferencesCompute(differences::kDifferenceNeeded, [](const std::vector<int>& values) {
+                         Choices c = LevelOnly(values);
+                         c.tails = static_cast<Tails>(values[1]);
+                         c.powerPercent = values[2];
+                         return c;
+                     })});
+
+    // Both halves of Subgroup vs. Total follow the one level.
+    const page::Choice subgroupLevel = page::LevelChoice(ui->RbSG80, ui->RbSG90, ui->RbSG95, ui->RbSG99);
+    Pages.push_back({.sheet = ui->TabSheet17,
+                     .handler = &TDuzurIzevoForm::AnySubgroupPercentageChange,
+                     .inputs = Inputs({ui->EditPSubSG, ui->EditPTotSG, ui->EditNSubSG, ui->EditNTotSG}),
+                     .choices = {subgroupLevel},
+                     .outputs = {ui->EditPRestSG, ui->EditNRestSG, ui->EditDiffPctSG, ui->EditMoePctSG, ui->EditZPctSG,
+                                 ui->EditTwoTailSigPctSG, ui->EditOneTailSigPctSG, ui->EditTwoTailConfPctSG,
+                                 ui->EditOneTailConfPctSG},
+                     .note = ui->LblNotePctSG,
+                     .compute = DifferencesCompute(differences::kSubgroupPercentages, LevelOnly)});
+    Pages.push_back({.sheet = ui->TabSheet17,
+                     .handler = &TDuzurIzevoForm::AnySubgroupMeanChange,
+                     .inputs = Inputs({ui->EditMeanSubSG, ui->EditMeanTotSG, ui->EditSDSubSG, ui->EditSDTotSG,
+                                       ui->EditNSubMeanSG, ui->EditNTotMeanSG}),
+                     .choices = {subgroupLevel},
+                     .outputs = {ui->EditMeanRestSG, ui->EditSDRestSG, ui->EditNRestMeanSG, ui->EditDiffMeanSG,
+                                 ui->EditMoeMeanSG, ui->EditZMeanSG, ui->EditTwoTailSigMeanSG, ui->EditOneTailSigMeanSG,
+                                 ui->EditTwoTailConfMeanSG, ui->EditOneTailConfMeanSG},
+                     .note = ui->LblNoteMeanSG,
+                     .compute = DifferencesCompute(differences::kSubgroupMeans, LevelOnly)});
+
+    Pages.push_back(
+        {.sheet = ui->TabSheet18,
+         .handler = &TDuzurIzevoForm::AnyMarginOfDifferenceChange,
+         .inputs = Inputs({ui->EditP1MD, ui->EditN1MD, ui->EditP2MD, ui->EditN2MD, ui->EditOverlapMD, ui->EditCorrMD}),
+         .choices = {page::LevelChoice(ui->RbMD80, ui->RbMD90, ui->RbMD95, ui->RbMD99),
+                     {{{ui->RbIndependentMD, differences::kIndependent},
+                       {ui->RbSameSampleMD, differences::kSameSample},
+                       {ui->RbOverlapMD, differences::kOverlapping}},
+                      differences::kIndependent}},
+         .outputs = {ui->EditDiffMD, ui->EditMoeMD, ui->EditLowMD, ui->EditHighMD, ui->EditZMD, ui->EditTwoTailSigMD,
+                     ui->EditOneTailSigMD, ui->EditTwoTailConfMD, ui->EditOneTailConfMD},
+         .note = ui->LblNoteMD,
+         .compute = DifferencesCompute(differences::kMarginOfDifference, [](const std::vector<int>& values) {
+             Choices c = LevelOnly(values);
+             c.samples = values[1];
+             return c;
+         })});
+
+    // Percentage and count first empty each other, then compute.
+    Pages.push_back({.sheet = ui->TabSheet19,
+                     .handler = &TDuzurIzevoForm::AnyIntervalChange,
+                     .inputs = {{ui->EditPctIP, &TDuzurIzevoForm::EditPctIPChange},
+                                {ui->EditCountIP, &TDuzurIzevoForm::EditCountIPChange},
+                                {ui->EditNIP},
+                                {ui->EditDeffIP}},
+                     .choices = {page::LevelChoice(ui->RbIP80, ui->RbIP90, ui->RbIP95, ui->RbIP99)},
+                     .outputs = {ui->EditEstimateIP, ui->EditNEffIP, ui->EditWilsonLoIP, ui->EditWilsonHiIP,
+                                 ui->EditCPLoIP, ui->EditCPHiIP, ui->EditWaldLoIP, ui->EditWaldHiIP},
+                     .note = ui->LblFlagsIP,
+                     .compute = DifferencesCompute(differences::kIntervalOfPercentage, LevelOnly)});
+
+    // The lines under the two independent-samples tests read the tests'
+    // inputs and are up to date by the time a test's warning box opens.
+    Pages.push_back({.sheet = ui->TabSheet4,
+                     .handler = &TDuzurIzevoForm::ComputeNeedF2,
+                     .inputs = Inputs({ui->EditP1F2, ui->EditN1F2, ui->EditN2F2}),
+                     .outputs = {ui->EditNeedF2},
+                     .compute =
+                         [](const page::Inputs& in) {
+                             return page::Outcome{
+                                 {differences::NeedLineForPercentages(in.texts[0], in.texts[1], in.texts[2])}};
+                         },
+                     .firstOnSharedFields = true,
+                     .outputsAsSentence = true});
+    Pages.push_back({.sheet = ui->TabSheet7,
+                     .handler = &TDuzurIzevoForm::ComputeNeedF5,
+                     .inputs = Inputs({ui->EditStdDev1F5, ui->EditN1F5, ui->EditStdDev2F5, ui->EditN2F5}),
+                     .outputs = {ui->EditNeedF5},
+                     .compute =
+                         [](const page::Inputs& in) {
+                             return page::Outcome{
+                                 {differences::NeedLineForMeans(in.texts[0], in.texts[1], in.texts[2], in.texts[3])}};
+                         },
+                     .firstOnSharedFields = true,
+                     .outputsAsSentence = true});
+    EnableMarginFields(*ui);
 }
 
 void TDuzurIzevoForm::AnyDifferenceNeededChange()
 {
-    ComputeDifferencesPage(DifferencesPages[0]);
+    RecomputePage(&TDuzurIzevoForm::AnyDifferenceNeededChange);
 }
 void TDuzurIzevoForm::AnySubgroupPercentageChange()
 {
-    ComputeDifferencesPage(DifferencesPages[1]);
+    RecomputePage(&TDuzurIzevoForm::AnySubgroupPercentageChange);
 }
 void TDuzurIzevoForm::AnySubgroupMeanChange()
 {
-    ComputeDifferencesPage(DifferencesPages[2]);
+    RecomputePage(&TDuzurIzevoForm::AnySubgroupMeanChange);
 }
 
 void TDuzurIzevoForm::AnyMarginOfDifferenceChange()
 {
     EnableMarginFields(*ui);
-    ComputeDifferencesPage(DifferencesPages[3]);
+    RecomputePage(&TDuzurIzevoForm::AnyMarginOfDifferenceChange);
 }
 
 void TDuzurIzevoForm::AnyIntervalChange()
 {
     if (IntervalInputEmptying)
         return;
-    ComputeDifferencesPage(DifferencesPages[4]);
+    RecomputePage(&TDuzurIzevoForm::AnyIntervalChange);
 }
 
 void TDuzurIzevoForm::EmptyOtherIntervalInput(QLineEdit* other)
@@ -227,12 +218,10 @@ void TDuzurIzevoForm::EditCountIPChange()
 
 void TDuzurIzevoForm::ComputeNeedF2()
 {
-    ui->EditNeedF2->setText(QString::fromStdString(
-        differences::NeedLineForPercentages(TextOf(ui->EditP1F2), TextOf(ui->EditN1F2), TextOf(ui->EditN2F2))));
+    RecomputePage(&TDuzurIzevoForm::ComputeNeedF2);
 }
 
 void TDuzurIzevoForm::ComputeNeedF5()
 {
-    ui->EditNeedF5->setText(QString::fromStdString(differences::NeedLineForMeans(
-        TextOf(ui->EditStdDev1F5), TextOf(ui->EditN1F5), TextOf(ui->EditStdDev2F5), TextOf(ui->EditN2F5))));
+    RecomputePage(&TDuzurIzevoForm::ComputeNeedF5);
 }

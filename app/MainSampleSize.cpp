@@ -2,7 +2,6 @@
 // (page 1) and the margin of error a sample size yields (page 2).
 #include "app/Main.h"
 
-#include "app/Platform.h"
 #include "samplesize/SampleSize.h"
 #include "ui_Main.h"
 
@@ -12,90 +11,78 @@
 
 namespace {
 
-std::string TextOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
-// The z-score text of the first selected radio, in the order 80, 90, 95, 99.
+// The z-score text of the checked level; none checked, none set.
 void SetZScoreFromRadios(const std::array<QRadioButton*, 4>& radios, QLineEdit* zScore)
 {
     for (std::size_t i = 0; i < radios.size(); ++i) {
         if (radios[i]->isChecked()) {
-            zScore->setText(QString::fromLatin1(samplesize::kConfidenceLevels[i].zScoreText));
+            zScore->setText(QString::fromLatin1(samplesize::ZScoreText(numeric::kConfidenceLevels[i])));
             return;
         }
     }
 }
 
-// The math-error boxes, then the result, then the fault's box.
-void ShowResult(const samplesize::Result& result, QLineEdit* field)
+page::Outcome Shown(const samplesize::Result& result)
 {
-    platform::ShowMathErrors(result.faults);
-    field->setText(QString::fromStdString(result.text));
-    platform::EndOnFault(result.faults);
+    return {{result.text}, {}, {}, result.faults};
 }
 
 }  // namespace
 
-void TDuzurIzevoForm::BindSampleSize()
+void TDuzurIzevoForm::DeclareSampleSize()
 {
-    // Read-only fields show the button face, as the user cannot type there;
-    // the sample size needed in green.
-    for (QLineEdit* edit : {ui->EditSSZScore1, ui->EditSampleSizeNeeded, ui->EditSSZScore2,
-                            ui->EditResultingConfidenceInterval, ui->EditContactsNeeded1, ui->EditContacts95_1})
-        ShowAsResult(edit);
-
     // The initial texts ("1.96", "50") come from the window description and
-    // are in place before these bindings: nothing is computed at start.
-    // toggled also follows arrow-key moves within the group; only the radio
-    // that becomes selected runs the handler.
-    for (QRadioButton* radio : {ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99})
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                Run(&TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick);
-        });
-    for (QRadioButton* radio : {ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2})
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                Run(&TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick);
-        });
-
-    BindTextChanged(ui->EditConfidenceInterval1, &TDuzurIzevoForm::EditConfidenceInterval1Change);
-    BindTextChanged(ui->EditPopulation1, &TDuzurIzevoForm::EditPopulation1Change);
-    BindTextChanged(ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change);
-    BindTextChanged(ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change);
-    BindTextChanged(ui->EditDeff1, &TDuzurIzevoForm::ComputeSampleSizeNeeded);
-    for (QLineEdit* edit :
-         {ui->EditSSZScore2, ui->EditSampleSize2, ui->EditPopulation2, ui->EditSSPercentage2, ui->EditDeff2})
-        BindTextChanged(edit, &TDuzurIzevoForm::AnyEditBoxChange);
-    // The contacts follow the sample size shown and their own three fields.
-    for (QLineEdit* edit : {ui->EditSampleSizeNeeded, ui->EditIncidence1, ui->EditResponseRate1, ui->EditOtherYield1})
-        BindTextChanged(edit, &TDuzurIzevoForm::ComputeFieldwork);
-
-    const std::initializer_list<QWidget*> page1{ui->Rb80,
-                                                ui->Rb90,
-                                                ui->Rb95,
-                                                ui->Rb99,
-                                                ui->EditSSZScore1,
-                                                ui->EditConfidenceInterval1,
-                                                ui->EditPopulation1,
-                                                ui->EditSSPercentage1,
-                                                ui->EditDeff1,
-                                                ui->EditSampleSizeNeeded,
-                                                ui->EditIncidence1,
-                                                ui->EditResponseRate1,
-                                                ui->EditOtherYield1,
-                                                ui->EditContactsNeeded1,
-                                                ui->EditContacts95_1};
-    const std::initializer_list<QWidget*> page2{ui->Rb80_2,          ui->Rb90_2,
-                                                ui->Rb95_2,          ui->Rb99_2,
-                                                ui->EditSSZScore2,   ui->EditSampleSize2,
-                                                ui->EditPopulation2, ui->EditSSPercentage2,
-                                                ui->EditDeff2,       ui->EditResultingConfidenceInterval};
-    for (const auto& order : {page1, page2})
-        for (auto it = order.begin(); it + 1 != order.end(); ++it)
-            setTabOrder(*it, *(it + 1));
+    // are in place before the pages are bound: nothing is computed at start.
+    // A level's radio puts its z into the z-score field, which recomputes.
+    Pages.push_back({.sheet = ui->TabSheet13,
+                     .handler = &TDuzurIzevoForm::ComputeSampleSizeNeeded,
+                     .inputs = {{ui->EditConfidenceInterval1, &TDuzurIzevoForm::EditConfidenceInterval1Change},
+                                {ui->EditPopulation1, &TDuzurIzevoForm::EditPopulation1Change},
+                                {ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change},
+                                {ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change, true},
+                                {ui->EditDeff1}},
+                     .choices = {page::LevelChoice(ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99,
+                                                   &TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick)},
+                     .outputs = {ui->EditSampleSizeNeeded},
+                     .compute =
+                         [](const page::Inputs& in) {
+                             return Shown(samplesize::ComputeSampleSizeNeeded(in.texts[0], in.texts[1], in.texts[2],
+                                                                              in.texts[3], in.texts[4]));
+                         },
+                     .tabOrder = {ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99, ui->EditSSZScore1,
+                                  ui->EditConfidenceInterval1, ui->EditPopulation1, ui->EditSSPercentage1,
+                                  ui->EditDeff1, ui->EditSampleSizeNeeded, ui->EditIncidence1, ui->EditResponseRate1,
+                                  ui->EditOtherYield1, ui->EditContactsNeeded1, ui->EditContacts95_1}});
+    // The contacts follow the sample size shown and their own three fields;
+    // they show no boxes: an input that does not serve leaves both empty.
+    Pages.push_back(
+        {.sheet = ui->TabSheet13,
+         .handler = &TDuzurIzevoForm::ComputeFieldwork,
+         .inputs = {{ui->EditSampleSizeNeeded}, {ui->EditIncidence1}, {ui->EditResponseRate1}, {ui->EditOtherYield1}},
+         .outputs = {ui->EditContactsNeeded1, ui->EditContacts95_1},
+         .compute = [](const page::Inputs& in) {
+             const samplesize::FieldworkResult result
+                 = samplesize::ComputeFieldwork(in.texts[0], in.texts[1], in.texts[2], in.texts[3]);
+             return page::Outcome{{result.contactsNeeded, result.contacts95}};
+         }});
+    Pages.push_back(
+        {.sheet = ui->TabSheet14,
+         .handler = &TDuzurIzevoForm::ComputeResultingConfidenceInterval,
+         .inputs = {{ui->EditSSZScore2, &TDuzurIzevoForm::AnyEditBoxChange, true},
+                    {ui->EditSampleSize2, &TDuzurIzevoForm::AnyEditBoxChange},
+                    {ui->EditPopulation2, &TDuzurIzevoForm::AnyEditBoxChange},
+                    {ui->EditSSPercentage2, &TDuzurIzevoForm::AnyEditBoxChange},
+                    {ui->EditDeff2, &TDuzurIzevoForm::AnyEditBoxChange}},
+         .choices = {page::LevelChoice(ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2,
+                                       &TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick)},
+         .outputs = {ui->EditResultingConfidenceInterval},
+         .compute =
+             [](const page::Inputs& in) {
+                 return Shown(samplesize::ComputeResultingConfidenceInterval(in.texts[1], in.texts[2], in.texts[3],
+                                                                             in.texts[0], in.texts[4]));
+             },
+         .tabOrder = {ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2, ui->EditSSZScore2, ui->EditSampleSize2,
+                      ui->EditPopulation2, ui->EditSSPercentage2, ui->EditDeff2, ui->EditResultingConfidenceInterval}});
 }
 
 void TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick()
@@ -131,29 +118,15 @@ void TDuzurIzevoForm::AnyEditBoxChange()
 
 void TDuzurIzevoForm::ComputeSampleSizeNeeded()
 {
-    // Emptied first, so a fault or a missing input leaves it empty.
-    ui->EditSampleSizeNeeded->clear();
-    ShowResult(samplesize::ComputeSampleSizeNeeded(TextOf(ui->EditConfidenceInterval1), TextOf(ui->EditPopulation1),
-                                                   TextOf(ui->EditSSPercentage1), TextOf(ui->EditSSZScore1),
-                                                   TextOf(ui->EditDeff1)),
-               ui->EditSampleSizeNeeded);
+    RecomputePage(&TDuzurIzevoForm::ComputeSampleSizeNeeded);
 }
 
 void TDuzurIzevoForm::ComputeResultingConfidenceInterval()
 {
-    ui->EditResultingConfidenceInterval->clear();
-    ShowResult(samplesize::ComputeResultingConfidenceInterval(TextOf(ui->EditSampleSize2), TextOf(ui->EditPopulation2),
-                                                              TextOf(ui->EditSSPercentage2), TextOf(ui->EditSSZScore2),
-                                                              TextOf(ui->EditDeff2)),
-               ui->EditResultingConfidenceInterval);
+    RecomputePage(&TDuzurIzevoForm::ComputeResultingConfidenceInterval);
 }
 
 void TDuzurIzevoForm::ComputeFieldwork()
 {
-    // No boxes: an input that does not serve leaves both fields empty.
-    const samplesize::FieldworkResult result
-        = samplesize::ComputeFieldwork(TextOf(ui->EditSampleSizeNeeded), TextOf(ui->EditIncidence1),
-                                       TextOf(ui->EditResponseRate1), TextOf(ui->EditOtherYield1));
-    ui->EditContactsNeeded1->setText(QString::fromStdString(result.contactsNeeded));
-    ui->EditContacts95_1->setText(QString::fromStdString(result.contacts95));
+    RecomputePage(&TDuzurIzevoForm::ComputeFieldwork);
 }

@@ -427,11 +427,9 @@ void TDuzurIzevoForm::Memo1KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-int TDuzurIzevoForm::CountAndShowValidItems()
+void TDuzurIzevoForm::CountAndShowValidItems()
 {
-    const std::size_t n = DataList->index.Count();
-    ShowCount(*ui, n);
-    return static_cast<int>(n);
+    ShowCount(*ui, DataList->index.Count());
 }
 
 void TDuzurIzevoForm::ComputeStatistics()

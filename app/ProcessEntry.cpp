@@ -76,7 +76,6 @@ int main(int argc, char* argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.svg")));
 
         TDuzurIzevoForm window;
-        DuzurIzevoForm = &window;
         window.FormCreate(QApplication::arguments().mid(1));
         // Centred with its title bar, and never above or left of the area.
         if (const QScreen* screen = window.screen()) {
@@ -87,7 +86,6 @@ int main(int argc, char* argv[])
         }
         window.show();
         QApplication::exec();
-        DuzurIzevoForm = nullptr;
     });
     return 0;
 }

@@ -1,7 +1,7 @@
 // The statistics chain on long pasted lists (spreadsheet columns): every
 // step must stay within n log n of the list's length, and an edited line
-// must cost far less than recomputing everything (figures: README.md,
-// Performance).
+// must cost far less than recomputing everything (figures:
+// docs/PERFORMANCE.md).
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"

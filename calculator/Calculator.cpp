@@ -34,13 +34,14 @@ std::optional<Extended> Checked(Operation operation, Extended a, Extended b = 0)
     return result;
 }
 
-std::optional<Extended> Compute(int op, Extended a, Extended b)
+std::optional<Extended> Compute(Operator op, Extended a, Extended b)
 {
     switch (op) {
-    case '+': return Checked([](Extended x, Extended y) { return x + y; }, a, b);
-    case '-': return Checked([](Extended x, Extended y) { return x - y; }, a, b);
-    case '*': return Checked([](Extended x, Extended y) { return x * y; }, a, b);
-    case '/': return Checked([](Extended x, Extended y) { return x / y; }, a, b);
+    case Operator::Add: return Checked([](Extended x, Extended y) { return x + y; }, a, b);
+    case Operator::Subtract: return Checked([](Extended x, Extended y) { return x - y; }, a, b);
+    case Operator::Multiply: return Checked([](Extended x, Extended y) { return x * y; }, a, b);
+    case Operator::Divide: return Checked([](Extended x, Extended y) { return x / y; }, a, b);
+    case Operator::None: break;
     }
     return std::nullopt;
 }
@@ -91,7 +92,7 @@ void Engine::InitCalculator()
 {
     DisplayValue = 0;
     MemoryValue = 0;
-    PendingOperator = 0;
+    PendingOperator = Operator::None;
     StartNewEntry = false;
     AfterEquals = false;
     repeatingEquals_ = false;
@@ -113,7 +114,7 @@ void Engine::EnterDisplayCharacter(char c)
     if (StartNewEntry) {
         if (AfterEquals) {
             PendingOperand = 0;
-            PendingOperator = 0;
+            PendingOperator = Operator::None;
             AfterEquals = false;
         }
         display_.assign(1, '0');
@@ -147,10 +148,10 @@ void Engine::DeleteLastDisplayCharacter()
         SetDisplayText("0");
 }
 
-void Engine::ChooseOperator(int op)
+void Engine::ChooseOperator(Operator op)
 {
     // Left to right, no precedence: a typed second operand is settled first.
-    if (PendingOperator != 0 && !StartNewEntry)
+    if (PendingOperator != Operator::None && !StartNewEntry)
         Equals();
     PendingOperand = DisplayValue;
     PendingOperator = op;
@@ -163,14 +164,14 @@ void Engine::Equals()
 {
     if (!StartNewEntry)
         RepeatOperand = DisplayValue;
-    if (PendingOperator == '+' || PendingOperator == '-' || PendingOperator == '*' || PendingOperator == '/') {
+    if (PendingOperator != Operator::None) {
         // A repeated equals applies the kept operand to the value on display,
         // the way desk calculators do: 10 - 2 = = shows 8, then 6, and
         // 100 / 2 = = shows 50, then 25. Otherwise the pending operand is
         // the minuend and the dividend.
         Extended a = PendingOperand;
         Extended b = DisplayValue;
-        if (repeatingEquals_ && (PendingOperator == '-' || PendingOperator == '/'))
+        if (repeatingEquals_ && (PendingOperator == Operator::Subtract || PendingOperator == Operator::Divide))
             std::swap(a, b);
         if (const auto result = Compute(PendingOperator, a, b)) {
             DisplayValue = *result;
@@ -211,7 +212,7 @@ void Engine::ChangeSign()
 
 void Engine::Clear()
 {
-    PendingOperator = 0;
+    PendingOperator = Operator::None;
     PendingOperand = 0;
     SetDisplayText("0");
     AfterEquals = false;

@@ -22,6 +22,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 using Extended = long double;
 
+// The operation waiting for its second operand.
+enum class Operator { None, Add, Subtract, Multiply, Divide };
+
 inline constexpr std::string_view kErrorText = "ERROR";
 inline constexpr std::size_t kMaxDisplayLength = 20;
 
@@ -42,8 +45,7 @@ public:
     Extended MemoryValue = 0;
     // The first operand; after equals, the kept second operand.
     Extended PendingOperand = 0;
-    // '+', '-', '*' or '/'; 0 for none.
-    int PendingOperator = 0;
+    Operator PendingOperator = Operator::None;
     bool StartNewEntry = true;
     bool AfterEquals = false;
     // The second operand of the last equals that followed a freshly entered
@@ -71,10 +73,10 @@ public:
     void DeleteLastDisplayCharacter();
 
     // The keys.
-    void Add() { ChooseOperator('+'); }
-    void Subtract() { ChooseOperator('-'); }
-    void Multiply() { ChooseOperator('*'); }
-    void Divide() { ChooseOperator('/'); }
+    void Add() { ChooseOperator(Operator::Add); }
+    void Subtract() { ChooseOperator(Operator::Subtract); }
+    void Multiply() { ChooseOperator(Operator::Multiply); }
+    void Divide() { ChooseOperator(Operator::Divide); }
     void Equals();
     void SquareRoot();
     void ChangeSign();
@@ -98,7 +100,7 @@ public:
     KeyRequest KeyPress(char16_t key);
 
 private:
-    void ChooseOperator(int op);
+    void ChooseOperator(Operator op);
     void Beep();
 
     std::string display_ = "0";

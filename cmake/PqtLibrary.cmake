@@ -11,6 +11,11 @@
 # this).
 include_guard(GLOBAL)
 
+# The computing libraries, each a folder of its own: numeric first, which
+# every instrument links; the build, the core tests (tests/<folder>/test_*.cpp),
+# the layering check and the fuzz targets all follow this one list.
+set(PQT_LIBRARIES numeric significance stats samplesize calculator differences)
+
 set(PQT_LIBRARY_WARNINGS
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-qual
   -Wformat=2 -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wextra-semi

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -14,21 +15,12 @@
 namespace differences {
 namespace {
 
+using numeric::ConfidenceLevel;
+using numeric::CriticalZ;
 using numeric::NormalCdf;
 using numeric::NormalQuantile;
-using numeric::NormalUpperQuantile;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The critical z of a confidence level, two- or one-tailed; NaN for a level
-// that is not offered.
-double CriticalZ(int levelPercent, int tails)
-{
-    if (levelPercent <= 0 || levelPercent >= 100 || (tails != 1 && tails != 2))
-        return kNaN;
-    const double alpha = (100 - levelPercent) / 100.0;
-    return NormalUpperQuantile(tails == 2 ? alpha / 2 : alpha);
-}
 
 // The z of the power: 0 at 50 %, where the gap is just significant.
 double PowerZ(int powerPercent)
@@ -67,6 +59,44 @@ bool IsPositive(const std::optional<double>& v)
 bool IsNonNegative(const std::optional<double>& v)
 {
     return v && *v >= 0;
+}
+
+// ---- Notes for typed inputs that cannot be used ----
+
+bool IsNumber(const std::optional<double>& v)
+{
+    return v.has_value();
+}
+bool IsAtLeastOne(const std::optional<double>& v)
+{
+    return v && *v >= 1;
+}
+// An input the chosen design does not read.
+bool Unused(const std::optional<double>&)
+{
+    return true;
+}
+
+// A rule a typed input must meet for the page to compute, and the note
+// that says so.
+struct InputRule {
+    std::size_t input;
+    bool (*valid)(const std::optional<double>&);
+    const char* note;
+};
+
+const char* const kDeffNote = "The design effect must be a number above 0.";
+const char* const kPercentNote = "Percentages must be numbers from 0 to 100.";
+const char* const kBaseNote = "Bases must be numbers above 0.";
+
+// The note of the first typed input that breaks its rule; empty when every
+// typed one serves (a blank input is not typed yet and gets none).
+std::string TypedInputNote(std::span<const std::string> inputs, std::initializer_list<InputRule> rules)
+{
+    for (const InputRule& rule : rules)
+        if (!numeric::Trim(inputs[rule.input]).empty() && !rule.valid(Read(inputs[rule.input])))
+            return rule.note;
+    return {};
 }
 
 // ---- Formatting ----
@@ -292,9 +322,11 @@ PageResult ComputeDifferenceNeeded(std::span<const std::string> inputs, const Ch
     CheckInputCount(inputs, kDifferenceNeeded.inputs);
     PageResult result = EmptyResult(kDifferenceNeeded.outputs);
     const std::optional<double> deff = ReadEmptyAsOne(inputs[0]);
-    if (!IsPositive(deff))
+    if (!IsPositive(deff)) {
+        result.note = kDeffNote;
         return result;
-    const double Z = CriticalZ(choices.levelPercent, choices.tails) + PowerZ(choices.powerPercent);
+    }
+    const double Z = CriticalZ(choices.level, choices.tails) + PowerZ(choices.powerPercent);
     if (!std::isfinite(Z))
         return result;
     NeedForPercentages(result, inputs, *deff, Z * Z);
@@ -327,13 +359,18 @@ PageResult ComputeSubgroupPercentages(std::span<const std::string> inputs, const
     PageResult result = EmptyResult(kSubgroupPercentages.outputs);
     const std::optional<double> pctSub = Read(inputs[0]), pctTot = Read(inputs[1]);
     const std::optional<double> nSub = Read(inputs[2]), nTot = Read(inputs[3]);
-    if (!IsPercent(pctSub) || !IsPercent(pctTot) || !IsPositive(nSub) || !IsPositive(nTot))
+    if (!IsPercent(pctSub) || !IsPercent(pctTot) || !IsPositive(nSub) || !IsPositive(nTot)) {
+        result.note = TypedInputNote(inputs, {{0, IsPercent, kPercentNote},
+                                              {1, IsPercent, kPercentNote},
+                                              {2, IsPositive, kBaseNote},
+                                              {3, IsPositive, kBaseNote}});
         return result;
+    }
     if (const char* note = SubgroupBaseNote(*nSub, *nTot)) {
         result.note = note;
         return result;
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kSubgroupPercentages.outputs, [&](Block& block) {
         const double p = *pctSub * 0.01, P = *pctTot * 0.01, n = *nSub, N = *nTot;
         const double nr = N - n;
@@ -373,13 +410,21 @@ PageResult ComputeSubgroupMeans(std::span<const std::string> inputs, const Choic
     const std::optional<double> mSub = Read(inputs[0]), mTot = Read(inputs[1]);
     const std::optional<double> sSub = Read(inputs[2]), sTot = Read(inputs[3]);
     const std::optional<double> nSub = Read(inputs[4]), nTot = Read(inputs[5]);
-    if (!mSub || !mTot || !IsNonNegative(sSub) || !IsNonNegative(sTot) || !IsPositive(nSub) || !IsPositive(nTot))
+    if (!mSub || !mTot || !IsNonNegative(sSub) || !IsNonNegative(sTot) || !IsPositive(nSub) || !IsPositive(nTot)) {
+        const char* const sdNote = "Standard deviations must be numbers of 0 or more.";
+        result.note = TypedInputNote(inputs, {{0, IsNumber, "Means must be numbers."},
+                                              {1, IsNumber, "Means must be numbers."},
+                                              {2, IsNonNegative, sdNote},
+                                              {3, IsNonNegative, sdNote},
+                                              {4, IsPositive, kBaseNote},
+                                              {5, IsPositive, kBaseNote}});
         return result;
+    }
     if (const char* note = SubgroupBaseNote(*nSub, *nTot)) {
         result.note = note;
         return result;
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kSubgroupMeans.outputs, [&](Block& block) {
         const double m = *mSub, M = *mTot, s = *sSub, S = *sTot, n = *nSub, N = *nTot;
         const double nr = N - n;
@@ -434,19 +479,25 @@ PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const 
     const std::optional<double> pct2 = Read(inputs[2]), n2 = Read(inputs[3]);
     const std::optional<double> m = Read(inputs[4]), r = Read(inputs[5]);
     const int samples = choices.samples;
-    if (!IsPercent(pct1) || !IsPercent(pct2) || !IsPositive(n1))
-        return result;
     // The second base, overlap and correlation count only where the
     // design of the samples has them.
-    if (samples != kSameSample && !IsPositive(n2))
+    if (!IsPercent(pct1) || !IsPercent(pct2) || !IsPositive(n1) || (samples != kSameSample && !IsPositive(n2))) {
+        result.note = TypedInputNote(inputs, {{0, IsPercent, kPercentNote},
+                                              {1, IsPositive, kBaseNote},
+                                              {2, IsPercent, kPercentNote},
+                                              {3, samples == kSameSample ? Unused : IsPositive, kBaseNote}});
         return result;
+    }
     if (samples == kSameSample && *pct1 + *pct2 > 100) {
         result.note = kSumAbove100;
         return result;
     }
     if (samples == kOverlapping) {
-        if (!m || !r || *m < 0)
+        if (!m || !r || *m < 0) {
+            result.note = TypedInputNote(inputs, {{4, IsNonNegative, "The overlap must be a number of 0 or more."},
+                                                  {5, IsNumber, kCorrelationRange}});
             return result;
+        }
         if (*m > std::min(*n1, *n2)) {
             result.note = kOverlapTooLarge;
             return result;
@@ -456,7 +507,7 @@ PageResult ComputeMarginOfDifference(std::span<const std::string> inputs, const 
             return result;
         }
     }
-    const double zL = CriticalZ(choices.levelPercent, 2);
+    const double zL = CriticalZ(choices.level);
     RunBlock(result, 0, kMarginOfDifference.outputs, [&](Block& block) {
         const double p1 = *pct1 * 0.01, p2 = *pct2 * 0.01;
         double V = 0;
@@ -564,13 +615,21 @@ PageResult ComputeIntervalOfPercentage(std::span<const std::string> inputs, cons
     CheckInputCount(inputs, kIntervalOfPercentage.inputs);
     PageResult result = EmptyResult(kIntervalOfPercentage.outputs);
     const std::optional<double> n = Read(inputs[2]), deff = ReadEmptyAsOne(inputs[3]);
-    if (!n || *n < 1 || !IsPositive(deff))
+    if (!n || *n < 1 || !IsPositive(deff)) {
+        result.note = TypedInputNote(
+            inputs, {{2, IsAtLeastOne, "The sample size must be a number of 1 or more."}, {3, IsPositive, kDeffNote}});
         return result;
+    }
     const std::optional<double> p = ReadProportion(inputs, *n);
-    if (!p)
+    if (!p) {
+        if (!numeric::Trim(inputs[0]).empty())
+            result.note = "The percentage must be a number from 0 to 100.";
+        else if (!numeric::Trim(inputs[1]).empty())
+            result.note = "The count must be a number from 0 to the sample size.";
         return result;
-    const double z = CriticalZ(choices.levelPercent, 2);
-    const double alpha = (100 - choices.levelPercent) / 100.0;
+    }
+    const double z = CriticalZ(choices.level);
+    const double alpha = numeric::Alpha(choices.level);
     RunBlock(result, 0, kIntervalOfPercentage.outputs,
              [&](Block& block) { WriteIntervals(block, *p, *n, *deff, z, alpha); });
     return result;
@@ -583,7 +642,7 @@ std::string NeedLineForPercentages(const std::string& p1, const std::string& n1,
     const std::optional<double> pct = Read(p1), base1 = Read(n1), base2 = Read(n2);
     if (!IsPercent(pct) || !IsPositive(base1) || !IsPositive(base2))
         return {};
-    const double Z = CriticalZ(95, 2);
+    const double Z = CriticalZ(ConfidenceLevel::k95);
     std::string line;
     numeric::RunChecked([&] {
         const Thresholds t = ThresholdsAround(*pct * 0.01, *base1, *base2, Z * Z);
@@ -614,7 +673,7 @@ std::string NeedLineForMeans(const std::string& s1, const std::string& n1, const
         return {};
     std::string line;
     numeric::RunChecked([&] {
-        const double D = CriticalZ(95, 2) * std::sqrt(*sd1 * *sd1 / *base1 + *sd2 * *sd2 / *base2);
+        const double D = CriticalZ(ConfidenceLevel::k95) * std::sqrt(*sd1 * *sd1 / *base1 + *sd2 * *sd2 / *base2);
         numeric::CheckFloatingPoint();
         if (D > 0)
             line = "Significant at 95 % (two-tailed) if the difference is at least " + Up(D, 3);

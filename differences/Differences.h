@@ -5,7 +5,11 @@
 // its radio choices and returns the texts of its outputs and its note; an
 // empty text is an empty output. Nothing is ever shown as a message: input
 // that is missing, out of range or that faults leaves its outputs empty.
+// The normal distribution is Boost.Math's (numeric/Intervals.h), and a
+// level's critical z is numeric::CriticalZ.
 #pragma once
+
+#include "numeric/ConfidenceLevel.h"
 
 #include <span>
 #include <string>
@@ -15,8 +19,8 @@ namespace differences {
 
 // The checked radio of each group a page has (unused members are ignored).
 struct Choices {
-    int levelPercent = 95;  // 80, 90, 95 or 99
-    int tails = 2;  // 2 or 1
+    numeric::ConfidenceLevel level = numeric::ConfidenceLevel::k95;
+    numeric::Tails tails = numeric::Tails::Two;
     int powerPercent = 50;  // 50 (just significant), 80 or 90
     int samples = 0;  // kIndependent, kSameSample or kOverlapping
 };

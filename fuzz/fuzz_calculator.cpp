@@ -24,7 +24,7 @@ namespace {
 struct State {
     std::string display;
     calculator::Extended displayValue, memoryValue, pendingOperand, repeatOperand;
-    int pendingOperator;
+    calculator::Operator pendingOperator;
     bool startNewEntry, afterEquals;
 
     explicit State(const calculator::Engine& e)
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool memory = action % 16 <= 2;
             const bool plainOperator
                 = (key == u'+' || key == u'-' || key == u'*' || key == u'/' || key == u'x' || key == u'X')
-                  && (before.pendingOperator == 0 || before.startNewEntry);
+                  && (before.pendingOperator == calculator::Operator::None || before.startNewEntry);
             if (memory || plainOperator)
                 FUZZ_CHECK(engine.ShowsError());
         }

@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider in(data, size);
     differences::Choices choices;
-    const int levels[] = {80, 90, 95, 99}, powers[] = {50, 80, 90};
-    choices.levelPercent = levels[in.ConsumeIntegralInRange(0, 3)];
-    choices.tails = in.ConsumeBool() ? 2 : 1;
+    const int powers[] = {50, 80, 90};
+    choices.level = numeric::kConfidenceLevels[in.ConsumeIntegralInRange<std::size_t>(0, 3)];
+    choices.tails = in.ConsumeBool() ? numeric::Tails::Two : numeric::Tails::One;
     choices.powerPercent = powers[in.ConsumeIntegralInRange(0, 2)];
     choices.samples = in.ConsumeIntegralInRange(0, 2);
     const std::size_t which = in.ConsumeIntegralInRange<std::size_t>(0, std::size(kPages));

@@ -10,6 +10,18 @@
 #include <optional>
 
 namespace samplesize {
+
+const char* ZScoreText(numeric::ConfidenceLevel level)
+{
+    switch (level) {
+    case numeric::ConfidenceLevel::k80: return "1.2816";
+    case numeric::ConfidenceLevel::k90: return "1.645";
+    case numeric::ConfidenceLevel::k95: return "1.96";
+    case numeric::ConfidenceLevel::k99: return "2.5758";
+    }
+    return "1.96";
+}
+
 namespace {
 
 // Products and quotients are formed in long double; each named value is

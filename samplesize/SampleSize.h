@@ -5,28 +5,21 @@
 // Inputs are the fields' texts as typed; the result is the text to show,
 // empty when an input is missing or out of range, with what the window
 // reports besides (math-library errors, a floating-point fault).
+// The z is the one typed or the level's fixed text below; the fieldwork's
+// negative binomial is Boost.Math's.
 #pragma once
 
+#include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace samplesize {
 
-// A confidence level as offered by the radio buttons and the z-score text
-// each one puts into its page's z-score field.
-struct ConfidenceLevel {
-    int percent;
-    const char* zScoreText;
-};
-inline constexpr std::array<ConfidenceLevel, 4> kConfidenceLevels{{
-    {80, "1.2816"},
-    {90, "1.645"},
-    {95, "1.96"},
-    {99, "2.5758"},
-}};
+// The z-score text a level's radio button puts into its page's z-score
+// field: fixed texts the user sees and may edit, not the quantile rounded.
+const char* ZScoreText(numeric::ConfidenceLevel level);
 
 // An empty population means this many people (treated as "infinite").
 inline constexpr std::string_view kDefaultPopulation = "999999";

@@ -1,6 +1,8 @@
 // The seven z-tests of significance: the normal tail probabilities shared
 // by all of them, and one frame that reads a page's input texts, checks
-// them, computes z and turns it into the texts the page shows.
+// them, computes z and turns it into the texts the page shows. The normal
+// distribution here is the fixed polynomial below, not Boost.Math's: the
+// tests offer no confidence levels and use no numeric::CriticalZ.
 #pragma once
 
 #include <optional>

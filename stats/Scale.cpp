@@ -62,10 +62,9 @@ std::optional<double> ReadPercent(std::string_view text)
 }
 
 // The two-sided critical z of the level; none where the quantile fails.
-std::optional<double> CriticalZ(int levelPercent)
+std::optional<double> LevelZ(numeric::ConfidenceLevel level)
 {
-    const double level = levelPercent * 0.01;
-    if (const double critical = numeric::NormalQuantile(1 - (1 - level) / 2); !std::isnan(critical))
+    if (const double critical = numeric::CriticalZ(level); !std::isnan(critical))
         return critical;
     return std::nullopt;
 }
@@ -159,8 +158,14 @@ void WriteChangeAgainstWave(const ScaleInputs& in, const Net& net, std::optional
     const auto waveTop = ReadPercent(in.waveTop);
     const auto waveBottom = ReadPercent(in.waveBottom);
     const auto waveBase = numeric::ReadEditNumber(in.waveBase);
-    if (!waveTop || !waveBottom || !waveBase || !(*waveBase > 0))
+    if (!waveTop || !waveBottom || !waveBase || !(*waveBase > 0)) {
+        // Blank fields are not typed yet; a typed one that cannot serve says so.
+        if ((!waveTop && !numeric::Trim(in.waveTop).empty()) || (!waveBottom && !numeric::Trim(in.waveBottom).empty()))
+            out.note = kWavePercentNote;
+        else if (!numeric::Trim(in.waveBase).empty() && !(waveBase && *waveBase > 0))
+            out.note = kWaveBaseNote;
         return;
+    }
     if (static_cast<Extended>(*waveTop) + *waveBottom > 1.0L) {
         out.note = kWaveOver100Note;
         return;
@@ -191,7 +196,7 @@ void Scale(const DataListIndex& index, const ScaleInputs& in, ScaleTexts& out)
         out.note = kNpsValuesNote;
         return;
     }
-    const std::optional<double> z = CriticalZ(in.levelPercent);
+    const std::optional<double> z = LevelZ(in.level);
     const Extended n = static_cast<Extended>(count);
     out.n = numeric::Format("%ld", static_cast<long>(count));
     WriteMeanAndDeviation(index, z, out);

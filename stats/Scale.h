@@ -1,8 +1,10 @@
 // A rating scale in the data list: top and bottom box shares with margins,
 // the net (top - bottom), the mean, the NPS, and the change of the net
-// against another wave.
+// against another wave. The normal distribution is Boost.Math's
+// (numeric/Intervals.h), and a level's critical z is numeric::CriticalZ.
 #pragma once
 
+#include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
 
 #include <optional>
@@ -29,7 +31,7 @@ inline constexpr const char* kNpsBottomBox = "0-6";
 struct ScaleInputs {
     std::string_view top = {}, bottom = {};
     bool nps = false;
-    int levelPercent = 95;  // 80, 90, 95 or 99
+    numeric::ConfidenceLevel level = numeric::ConfidenceLevel::k95;
     // The other wave: top and bottom percentages and its base.
     std::string_view waveTop = {}, waveBottom = {}, waveBase = {};
 };
@@ -51,6 +53,8 @@ inline constexpr const char* kUnreadableBoxNote = "Type the boxes as 4-5 or 9,10
 inline constexpr const char* kOverlappingBoxesNote = "The top and bottom boxes overlap.";
 inline constexpr const char* kNpsValuesNote = "NPS needs whole values from 0 to 10.";
 inline constexpr const char* kWaveOver100Note = "The other wave's top and bottom add up to more than 100 %.";
+inline constexpr const char* kWavePercentNote = "The other wave's top and bottom must be numbers from 0 to 100.";
+inline constexpr const char* kWaveBaseNote = "The other wave's base must be a number above 0.";
 
 ScaleResult ComputeScale(const DataListIndex& index, const ScaleInputs& inputs);
 

@@ -24,6 +24,10 @@ using differences::PageResult;
 using Texts = std::vector<std::string>;
 using Named = std::map<std::string, std::string>;
 
+const std::string kDeffNote = "The design effect must be a number above 0.";
+const std::string kPercentNote = "Percentages must be numbers from 0 to 100.";
+const std::string kBaseNote = "Bases must be numbers above 0.";
+
 // A page: its computation and the short names of its inputs and outputs,
 // in the order it takes and gives them.
 struct Page {
@@ -115,6 +119,15 @@ Named Shown(const Page& page, const PageResult& result)
 }
 
 class Examples : public testing::TestWithParam<Case> {};
+
+// A case's id as a test name: letters and digits, the rest '_'.
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (char ch : info.param.id)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
 
 TEST_P(Examples, ShowExactlyTheDesignedTexts)
 {
@@ -312,13 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
               {"N2Mean", "5"}},
              {},
              {},
-             ""},
+             "The design effect must be a number above 0."},
         Case{"DN deff text is not one",
              &kDifferenceNeeded,
              {{"Deff", "x"}, {"P1", "50"}, {"N1", "100"}, {"N2", "100"}},
              {},
              {},
-             ""},
+             "The design effect must be a number above 0."},
         Case{"DN target equal to p1", &kDifferenceNeeded, {{"P1", "30"}, {"TargetP2", "30"}}, {}, {}, ""},
         Case{"DN ratio zero", &kDifferenceNeeded, {{"P1", "30"}, {"TargetP2", "40"}, {"Ratio", "0"}}, {}, {}, ""},
         Case{"DN means both SD zero",
@@ -435,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"P1", "45"}, {"N1", "1000"}, {"P2", "40"}, {"N2", "800"}, {"Overlap", "-1"}, {"Corr", "0.5"}},
              Samples(differences::kOverlapping),
              {},
-             ""},
+             "The overlap must be a number of 0 or more."},
         Case{"MD no variance", &kMargin, {{"P1", "0"}, {"N1", "100"}, {"P2", "0"}, {"N2", "100"}}, {}, {}, ""},
         Case{"IP percentage with deff",
              &kInterval,
@@ -463,15 +476,90 @@ INSTANTIATE_TEST_SUITE_P(
               {"WaldLo", "100.00"},
               {"WaldHi", "100.00"}},
              "Effective base under 30. Wald not recommended (npq under 5). Interval wider than 20 points."},
-        Case{"IP count above n", &kInterval, {{"Count", "11"}, {"N", "10"}}, {}, {}, ""},
-        Case{"IP base below 1", &kInterval, {{"Pct", "50"}, {"N", "0.5"}}, {}, {}, ""},
-        Case{"IP deff zero", &kInterval, {{"Pct", "50"}, {"N", "100"}, {"Deff", "0"}}, {}, {}, ""}),
-    [](const auto& info) {
-        std::string name;
-        for (char ch : info.param.id)
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+        Case{"IP count above n",
+             &kInterval,
+             {{"Count", "11"}, {"N", "10"}},
+             {},
+             {},
+             "The count must be a number from 0 to the sample size."},
+        Case{"IP base below 1",
+             &kInterval,
+             {{"Pct", "50"}, {"N", "0.5"}},
+             {},
+             {},
+             "The sample size must be a number of 1 or more."},
+        Case{"IP deff zero",
+             &kInterval,
+             {{"Pct", "50"}, {"N", "100"}, {"Deff", "0"}},
+             {},
+             {},
+             "The design effect must be a number above 0."}),
+    CaseName);
+
+// A typed input that keeps every output empty says which and why; inputs
+// not typed yet get no note.
+INSTANTIATE_TEST_SUITE_P(
+    TypedInputNotes, Examples,
+    testing::Values(Case{"DN deff minus two",
+                         &kDifferenceNeeded,
+                         {{"Deff", "-2"}, {"S1", "1"}, {"N1Mean", "10"}},
+                         {},
+                         {},
+                         kDeffNote},
+                    Case{"SG percentage over 100",
+                         &kSubgroupPct,
+                         {{"PSub", "120"}, {"PTot", "40"}, {"NSub", "100"}, {"NTot", "1000"}},
+                         {},
+                         {},
+                         kPercentNote},
+                    Case{"SG total base zero", &kSubgroupPct, {{"PSub", "20"}, {"NTot", "0"}}, {}, {}, kBaseNote},
+                    Case{"SG typing under way", &kSubgroupPct, {{"PSub", "20"}, {"NSub", "100"}}, {}, {}, ""},
+                    Case{"SG mean unreadable", &kSubgroupMean, {{"MeanSub", "4,5"}}, {}, {}, "Means must be numbers."},
+                    Case{"SG negative SD",
+                         &kSubgroupMean,
+                         {{"MeanSub", "4"},
+                          {"MeanTot", "3"},
+                          {"SDSub", "-1"},
+                          {"SDTot", "1"},
+                          {"NSubMean", "10"},
+                          {"NTotMean", "50"}},
+                         {},
+                         {},
+                         "Standard deviations must be numbers of 0 or more."},
+                    Case{"SG mean base unreadable", &kSubgroupMean, {{"NSubMean", "1e3"}}, {}, {}, kBaseNote},
+                    Case{"MD percentage below 0", &kMargin, {{"P1", "-5"}, {"N1", "100"}}, {}, {}, kPercentNote},
+                    Case{"MD second base zero",
+                         &kMargin,
+                         {{"P1", "45"}, {"N1", "100"}, {"P2", "40"}, {"N2", "0"}},
+                         {},
+                         {},
+                         kBaseNote},
+                    Case{"MD second base unread in one sample",
+                         &kMargin,
+                         {{"P1", "45"}, {"P2", "40"}, {"N2", "0"}},
+                         Samples(differences::kSameSample),
+                         {},
+                         ""},
+                    Case{"MD correlation unreadable",
+                         &kMargin,
+                         {{"P1", "45"}, {"N1", "1000"}, {"P2", "40"}, {"N2", "800"}, {"Overlap", "100"}, {"Corr", "r"}},
+                         Samples(differences::kOverlapping),
+                         {},
+                         "The correlation must lie between -1 and 1."},
+                    Case{"IP base in exponent form",
+                         &kInterval,
+                         {{"Pct", "50"}, {"N", "1e15"}},
+                         {},
+                         {},
+                         "The sample size must be a number of 1 or more."},
+                    Case{"IP percentage over 100",
+                         &kInterval,
+                         {{"Pct", "101"}, {"N", "100"}},
+                         {},
+                         {},
+                         "The percentage must be a number from 0 to 100."},
+                    Case{"IP base not typed yet", &kInterval, {{"Pct", "50"}}, {}, {}, ""}),
+    CaseName);
 
 // The levels and tails change the critical z as designed.
 // Found by fuzzing: Boost's inverse beta iterated for minutes on this base
@@ -504,16 +592,16 @@ TEST(Choices, LevelTailsAndPowerSetTheCriticalZ)
     };
     Choices c;
     EXPECT_EQ(diffAt(c), "1.960");
-    c.levelPercent = 80;
+    c.level = numeric::ConfidenceLevel::k80;
     EXPECT_EQ(diffAt(c), "1.282");
-    c.levelPercent = 99;
+    c.level = numeric::ConfidenceLevel::k99;
     EXPECT_EQ(diffAt(c), "2.576");
-    c.levelPercent = 90;
-    c.tails = 1;
+    c.level = numeric::ConfidenceLevel::k90;
+    c.tails = numeric::Tails::One;
     EXPECT_EQ(diffAt(c), "1.282");
-    c.levelPercent = 95;
+    c.level = numeric::ConfidenceLevel::k95;
     EXPECT_EQ(diffAt(c), "1.645");
-    c.tails = 2;
+    c.tails = numeric::Tails::Two;
     c.powerPercent = 90;
     EXPECT_EQ(diffAt(c), "3.242");  // 1.959964 + 1.281552
 }

@@ -2,6 +2,7 @@
 // The whole suite also runs under a comma-decimal locale (see CMake), where
 // every fixed format must still write "." and only the general format of
 // the statistics sum follows the user's separator.
+#include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
 #include "numeric/Numeric.h"
 
@@ -312,3 +313,25 @@ TEST(MathErrors, OutsideAnyComputationAreIgnored)
 }
 
 }  // namespace
+
+// Every level's critical z, one and two tails, against the normal table.
+struct CriticalZCase {
+    numeric::ConfidenceLevel level;
+    double oneTail, twoTails;
+};
+
+class CriticalZ : public testing::TestWithParam<CriticalZCase> {};
+
+TEST_P(CriticalZ, MatchesTheNormalTable)
+{
+    const CriticalZCase& c = GetParam();
+    EXPECT_NEAR(numeric::CriticalZ(c.level, numeric::Tails::One), c.oneTail, 5e-7);
+    EXPECT_NEAR(numeric::CriticalZ(c.level, numeric::Tails::Two), c.twoTails, 5e-7);
+    EXPECT_EQ(numeric::CriticalZ(c.level), numeric::CriticalZ(c.level, numeric::Tails::Two));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CriticalZ,
+                         testing::Values(CriticalZCase{numeric::ConfidenceLevel::k80, 0.8416212, 1.2815516},
+                                         CriticalZCase{numeric::ConfidenceLevel::k90, 1.2815516, 1.6448536},
+                                         CriticalZCase{numeric::ConfidenceLevel::k95, 1.6448536, 1.9599640},
+                                         CriticalZCase{numeric::ConfidenceLevel::k99, 2.3263479, 2.5758293}));

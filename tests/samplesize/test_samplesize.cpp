@@ -16,9 +16,9 @@ using samplesize::ComputeSampleSizeNeeded;
 
 const char* Z(int percent)
 {
-    for (const auto& level : samplesize::kConfidenceLevels)
-        if (level.percent == percent)
-            return level.zScoreText;
+    for (numeric::ConfidenceLevel level : numeric::kConfidenceLevels)
+        if (numeric::Percent(level) == percent)
+            return samplesize::ZScoreText(level);
     return "";
 }
 

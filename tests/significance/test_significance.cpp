@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Table, NormalTail,
                                          TailCase{5, {"5.000", "0.000", "1.000", "0.000", "1.000"}},
                                          TailCase{-40, {"-40.000", "0.000", "1.000", "0.000", "1.000"}}));
 
-TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagnitude)
+// The printed table above is the check of the polynomial's figures; here
+// the sign of z does not count and one tail is half of two.
+TEST(NormalTailProbabilities, DependOnlyOnTheMagnitude)
 {
     for (double z : {0.3, 0.89, 2.0, 4.2}) {
         const auto plus = significance::NormalTailProbabilities(z);
@@ -60,12 +61,9 @@ TEST(NormalTailProbabilities, IsThePolynomialNotTheExactTailAndDependsOnlyOnMagn
         ASSERT_TRUE(plus && minus);
         EXPECT_EQ(plus->twoTailSignificance, minus->twoTailSignificance);
         EXPECT_EQ(plus->oneTailConfidence, minus->oneTailConfidence);
-        const double a = z / std::sqrt(2.0);
-        const double s = 1 + 0.14112821 * a + 0.08864027 * a * a + 0.02743349 * a * a * a - 0.00039446 * a * a * a * a
-                         + 0.00328975 * a * a * a * a * a;
-        EXPECT_NEAR(plus->twoTailSignificance, std::pow(s, -8.0), 1e-14);
         EXPECT_EQ(plus->oneTailSignificance, plus->twoTailSignificance * 0.5);
     }
+    // The polynomial's, not the exact tail's 0.0455003.
     EXPECT_NEAR(significance::NormalTailProbabilities(2)->twoTailSignificance, 0.045492, 5e-7);
 }
 

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The level widens every margin; the same boxes typed as lists.
         ScaleCase{"H1 at 99%",
                   kH1,
-                  {.top = "5,4", .bottom = "2,1", .levelPercent = 99},
+                  {.top = "5,4", .bottom = "2,1", .level = numeric::ConfidenceLevel::k99},
                   {"100", "40.00", "28.39", "52.86", "30.00", "10.00", "21.40", "3.150", "0.309", "1.201", "", "", "",
                    "", "", "", ""}},
         // Without the NPS check box the net is no NPS.
@@ -231,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"other wave incomplete",
                   kH6,
                   {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "45", .waveBottom = "25", .waveBase = "0"},
+                  {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
+                   "9.65", "", "", "", "", stats::kWaveBaseNote}},
+        ScaleCase{"other wave's top over 100",
+                  kH6,
+                  {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "145", .waveBottom = "25"},
+                  {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
+                   "9.65", "", "", "", "", stats::kWavePercentNote}},
+        ScaleCase{"other wave being typed",
+                  kH6,
+                  {.top = "9-10", .bottom = "0-6", .nps = true, .waveTop = "45"},
                   {"200", "50.00", "43.14", "56.86", "12.50", "37.50", "9.65", "8.105", "0.251", "1.811", "37.50",
                    "9.65", "", "", "", "", ""}},
         // One value: no SD, no margin of the mean; nobody in the boxes.

@@ -72,7 +72,6 @@ std::unique_ptr<TDuzurIzevoForm> OpenWindow(const QStringList& arguments)
     StartBoxWatcher();
     numeric::InitFloatingPoint();
     auto window = std::make_unique<TDuzurIzevoForm>();
-    DuzurIzevoForm = window.get();
     window->FormCreate(arguments);
     window->show();
     window->activateWindow();

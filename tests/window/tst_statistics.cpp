@@ -77,7 +77,7 @@ QStringList ReferenceValues(const QString& name)
 // Records, the moment a message box appears, what the window then shows.
 class BoxWitness : public QObject {
 public:
-    BoxWitness(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    BoxWitness(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
     ~BoxWitness() override { qApp->removeEventFilter(this); }
     QStringList memoTexts, itemCounts;
 
@@ -85,14 +85,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
-            memoTexts << TextOf(Memo(window_));
-            itemCounts << Field(window_, "editNumberOfItems") + "|" + Field(window_, "editSum");
+            memoTexts << TextOf(Memo(m_window));
+            itemCounts << Field(m_window, "editNumberOfItems") + "|" + Field(m_window, "editSum");
         }
         return false;
     }
 
 private:
-    QWidget* window_;
+    QWidget* m_window;
 };
 
 }  // namespace

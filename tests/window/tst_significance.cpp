@@ -3,7 +3,7 @@
 // warns about percentages above 100 on F1 and F2, and leaves the other
 // pages alone.
 #include "Harness.h"
-#include "tst_sigtest_pages.h"
+#include "significance_pages.h"
 
 #include <QLineEdit>
 
@@ -36,7 +36,7 @@ QStringList Empty(qsizetype count)
 QStringList OtherOutputs(const QString& id)
 {
     QStringList names;
-    for (const SigTestPage& page : SigTestPages())
+    for (const SignificancePage& page : SignificancePages())
         if (page.id != id)
             names += page.outputs;
     return names;
@@ -62,7 +62,7 @@ private:
 
 }  // namespace
 
-class SigTestWindowTest : public QObject {
+class SignificanceWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(bool, backwards);
         QFETCH(QStringList, shown);
-        const SigTestPage& p = SigTestPageById(page);
+        const SignificancePage& p = SignificancePageById(page);
         QCOMPARE(values.size(), p.inputs.size());
         const QStringList expected = shown.isEmpty() ? Empty(p.outputs.size()) : shown;
         QCOMPARE(expected.size(), p.outputs.size());
@@ -172,16 +172,16 @@ private slots:
                                                 {"F7", {"10", "2", "9", "2", "0.5", "16"}}};
         auto w = OpenWindow({"2"});
         QMap<QString, QStringList> shown;
-        for (const SigTestPage& p : SigTestPages()) {
+        for (const SignificancePage& p : SignificancePages()) {
             for (qsizetype i = 0; i < p.inputs.size(); ++i)
                 harness::Type(Edit(w.get(), p.inputs[i]), values[p.id][i]);
             shown[p.id] = Texts(w.get(), p.outputs);
             QVERIFY2(!shown[p.id].first().isEmpty(), qPrintable(p.id));
         }
-        for (const SigTestPage& p : SigTestPages()) {
+        for (const SignificancePage& p : SignificancePages()) {
             for (const QString& input : p.inputs) {
                 harness::Clear(Edit(w.get(), input));
-                for (const SigTestPage& other : SigTestPages()) {
+                for (const SignificancePage& other : SignificancePages()) {
                     const QStringList expected = other.id == p.id ? Empty(p.outputs.size()) : shown[other.id];
                     QVERIFY2(Texts(w.get(), other.outputs) == expected,
                              qPrintable(input + " changed the results of " + other.id));
@@ -258,9 +258,9 @@ private slots:
         QCOMPARE(zAtBox.seen, Empty(boxes.size()));
         QCOMPARE(Edit(w.get(), "EditZScore" + page)->text(), shownAfter.first());
         if (shownAfter.first().isEmpty())
-            QCOMPARE(Texts(w.get(), SigTestPageById(page).outputs), Empty(5));
+            QCOMPARE(Texts(w.get(), SignificancePageById(page).outputs), Empty(5));
     }
 };
 
-QTEST_MAIN(SigTestWindowTest)
-#include "tst_sigtest.moc"
+QTEST_MAIN(SignificanceWindowTest)
+#include "tst_significance.moc"

@@ -2,7 +2,7 @@
 // place with its caption and font, inputs empty and editable, results
 // read-only on grey, the formula pictures, and the keyboard focus order.
 #include "Harness.h"
-#include "tst_sigtest_pages.h"
+#include "significance_pages.h"
 
 #include "app/ImageControl.h"
 
@@ -115,7 +115,7 @@ void CompareField(QWidget* control, bool result)
 
 }  // namespace
 
-class SigTestLayoutTest : public QObject {
+class SignificanceLayoutTest : public QObject {
     Q_OBJECT
 
 private:
@@ -368,7 +368,7 @@ private slots:
     void resultsCannotBeTypedInto()
     {
         auto w = OpenWindow({"2"});
-        for (const SigTestPage& page : SigTestPages())
+        for (const SignificancePage& page : SignificancePages())
             for (const QString& name : page.outputs) {
                 auto* edit = harness::Find<QLineEdit>(w.get(), name);
                 QVERIFY2(edit, qPrintable(name));
@@ -380,7 +380,7 @@ private slots:
     void focusFollowsTheDesignedOrder_data()
     {
         QTest::addColumn<QStringList>("order");
-        for (const SigTestPage& page : SigTestPages()) {
+        for (const SignificancePage& page : SignificancePages()) {
             QStringList order = page.inputs;
             if (page.id == QLatin1String("F4"))
                 order += {"Editp1F4", "Editp2F4", "EditNF4", "EditCorrelationF4"};
@@ -402,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SigTestLayoutTest)
-#include "tst_sigtest_layout.moc"
+QTEST_MAIN(SignificanceLayoutTest)
+#include "tst_significance_layout.moc"

@@ -1,0 +1,99 @@
+// The one binding of every instrument page (app/Page.h): a change of an
+// input or a choice runs its entry point, and the outputs and notes are
+// shown as such.
+#include "app/Main.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+void TDuzurIzevoForm::BindPages()
+{
+    // Each field and button connects once, to every entry point that reads
+    // it: those of pages marked first on shared fields ahead, each run on
+    // its own (one failing does not keep the others from running).
+    std::vector<std::pair<QObject*, std::vector<Handler>>> readers;
+    const auto add = [&readers](QObject* control, Handler handler) {
+        auto it = std::find_if(readers.begin(), readers.end(), [control](const auto& r) { return r.first == control; });
+        if (it == readers.end())
+            it = readers.insert(readers.end(), {control, {}});
+        if (std::find(it->second.begin(), it->second.end(), handler) == it->second.end())
+            it->second.push_back(handler);
+    };
+    for (const bool first : {true, false})
+        for (const page::Declaration& page : Pages) {
+            if (page.firstOnSharedFields != first)
+                continue;
+            for (const page::Input& input : page.inputs)
+                if (Handler handler = input.handler ? input.handler : page.handler)
+                    add(input.edit, handler);
+            for (const page::Choice& choice : page.choices)
+                for (const auto& [button, value] : choice.buttons)
+                    if (Handler handler = choice.handler ? choice.handler : page.handler)
+                        add(button, handler);
+        }
+    for (const auto& [control, handlers] : readers) {
+        const auto runAll = [this, handlers] {
+            for (Handler handler : handlers)
+                Run(handler);
+        };
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            connect(edit, &QLineEdit::textChanged, this, runAll);
+        else if (auto* radio = qobject_cast<QRadioButton*>(control))
+            // toggled also follows arrow-key moves within a group; only the
+            // radio that becomes checked runs.
+            connect(radio, &QRadioButton::toggled, this, [runAll](bool on) {
+                if (on)
+                    runAll();
+            });
+        else
+            connect(static_cast<QAbstractButton*>(control), &QAbstractButton::toggled, this, runAll);
+    }
+
+    for (const page::Declaration& page : Pages) {
+        // Results can be selected and copied but not typed into; the grey
+        // button face tells them apart from the inputs.
+        for (QLineEdit* output : page.outputs)
+            page.outputsAsSentence ? ShowAsSentence(output) : ShowAsResult(output);
+        for (const page::Input& input : page.inputs)
+            if (input.asResult)
+                ShowAsResult(input.edit);
+        if (page.note)
+            ShowAsNote(page.note);
+        for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
+            setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
+    }
+}
+
+const page::Declaration& TDuzurIzevoForm::PageOf(Handler handler) const
+{
+    for (const page::Declaration& page : Pages)
+        if (page.handler == handler)
+            return page;
+    throw std::logic_error("no page has this entry point");
+}
+
+const page::Declaration& TDuzurIzevoForm::PageOf(const QWidget* sheet) const
+{
+    for (const page::Declaration& page : Pages)
+        if (page.sheet == sheet)
+            return page;
+    throw std::logic_error("no page on this sheet");
+}
+
+page::Outcome TDuzurIzevoForm::ComputePage(const page::Declaration& page)
+{
+    return page.compute(page::Read(page));
+}
+
+void TDuzurIzevoForm::RecomputePage(Handler handler)
+{
+    const page::Declaration& page = PageOf(handler);
+    page::Clear(page);
+    page::Write(page, ComputePage(page));
+}

@@ -1,0 +1,100 @@
+// One way to build an instrument page: a declaration lists its input
+// fields, its choices, its outputs in the order its computation gives them,
+// its note and that computation, a plain C++ function from input texts and
+// choices to output texts, a note and faults. The window binds every
+// declaration the same way (TDuzurIzevoForm::BindPages): a change of an
+// input or a choice runs the page's entry point, which empties the outputs,
+// computes and writes them. Everything a page shows can be enumerated from
+// its declaration: its tab, its fields (each with its caption or accessible
+// name) and its note.
+#pragma once
+
+#include "numeric/ConfidenceLevel.h"
+#include "numeric/FloatingPoint.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+class TDuzurIzevoForm;
+
+namespace page {
+
+// What a computation is given: the texts of the input fields and the value
+// of each choice, in the declaration's order.
+struct Inputs {
+    std::vector<std::string> texts;
+    std::vector<int> choices;
+};
+
+// What it gives back. Texts: one per output, in the declaration's order;
+// any other count leaves every output empty.
+struct Outcome {
+    std::vector<std::string> texts;
+    std::string note;
+    // A box shown before the outputs are written.
+    std::string message;
+    // Math errors' boxes before the outputs are written, the fault's box
+    // after (only the pages that show boxes hand faults on).
+    numeric::ComputationFaults faults;
+};
+
+using Compute = std::function<Outcome(const Inputs&)>;
+using Handler = void (TDuzurIzevoForm::*)();
+
+// An input field. Its own entry point where it has one (else the page's);
+// asResult: the page fills it itself, so it is read-only on the button face.
+struct Input {
+    QLineEdit* edit = nullptr;
+    Handler handler = nullptr;
+    bool asResult = false;
+};
+
+// A group of radios, or one check box (its value when checked), and the
+// value each stands for; `unchecked` when none is checked. Its own entry
+// point where a change does more than recompute (else the page's).
+struct Choice {
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    int unchecked = 0;
+    Handler handler = nullptr;
+};
+
+struct Declaration {
+    QWidget* sheet = nullptr;  // the tab page holding it; its tab names the page
+    Handler handler = nullptr;  // recomputes the page; none where another page's handler does
+    std::vector<Input> inputs;
+    std::vector<Choice> choices;
+    std::vector<QLineEdit*> outputs;
+    QLabel* note = nullptr;
+    Compute compute;
+    // Pages may read the same field or radio (the lines under a test read
+    // its inputs): on a shared one, a page marked first recomputes before
+    // the others, whatever order the pages were declared in.
+    bool firstOnSharedFields = false;
+    // Outputs that read as a sentence: on the window's colour, no frame.
+    bool outputsAsSentence = false;
+    // The keyboard's order through the page, where the window
+    // description's own does not serve.
+    std::vector<QWidget*> tabOrder;
+};
+
+// The four radios of a confidence level, in the order 80, 90, 95, 99;
+// 95 % when none is checked.
+Choice LevelChoice(QRadioButton* r80, QRadioButton* r90, QRadioButton* r95, QRadioButton* r99,
+                   Handler handler = nullptr);
+numeric::ConfidenceLevel LevelOf(int choice);
+
+Inputs Read(const Declaration& page);
+// Empties the outputs and the note.
+void Clear(const Declaration& page);
+// The message's box, the math errors' boxes, the texts and the note, then
+// the fault's box.
+void Write(const Declaration& page, const Outcome& outcome);
+
+}  // namespace page
