@@ -12,8 +12,6 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-namespace datalist {
-
 namespace {
 
 QStringList LocalFiles(const QMimeData* data)
@@ -75,7 +73,7 @@ void InsertLines(DataListEdit* list, int position, const QString& values)
 
 class FileDropFilter : public QObject {
 public:
-    explicit FileDropFilter(DataListEdit* list) : QObject(list), list_(list) {}
+    explicit FileDropFilter(DataListEdit* list) : QObject(list), m_list(list) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,7 +84,7 @@ protected:
             auto* drag = static_cast<QDragMoveEvent*>(event);
             if (!drag->mimeData()->hasUrls())
                 break;
-            if (LocalFiles(drag->mimeData()).isEmpty() || list_->isReadOnly()) {
+            if (LocalFiles(drag->mimeData()).isEmpty() || m_list->isReadOnly()) {
                 drag->ignore();
                 return true;
             }
@@ -107,11 +105,11 @@ protected:
                 values = ValuesOf(files);
                 QApplication::restoreOverrideCursor();
             }
-            if (values.isEmpty() || list_->isReadOnly()) {
+            if (values.isEmpty() || m_list->isReadOnly()) {
                 platform::Beep();
                 return true;
             }
-            InsertLines(list_, list_->positionAt(drop->position().toPoint()), values);
+            InsertLines(m_list, m_list->positionAt(drop->position().toPoint()), values);
             return true;
         }
         default: break;
@@ -120,7 +118,7 @@ protected:
     }
 
 private:
-    DataListEdit* list_;
+    DataListEdit* m_list;
 };
 
 }  // namespace
@@ -129,5 +127,3 @@ void AcceptFileDrops(DataListEdit* list)
 {
     list->viewport()->installEventFilter(new FileDropFilter(list));
 }
-
-}  // namespace datalist

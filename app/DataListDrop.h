@@ -5,9 +5,5 @@
 
 class DataListEdit;
 
-namespace datalist {
-
 // Takes over the drops of files on the list's viewport.
 void AcceptFileDrops(DataListEdit* list);
-
-}  // namespace datalist

@@ -157,14 +157,14 @@ DataListEdit::DataListEdit(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(1);
-    connect(&model_, &DataListModel::aboutToReplace, this, [this](std::size_t from, std::size_t to) {
+    connect(&m_model, &DataListModel::aboutToReplace, this, [this](std::size_t from, std::size_t to) {
         if (QAccessible::isActive()) {
-            removedAt_ = static_cast<int>(Buffer().PositionOf(from));
-            removedText_ = ListText(Buffer().Text().substr(from, to - from));
+            m_removedAt = static_cast<int>(Buffer().PositionOf(from));
+            m_removedText = ListText(Buffer().Text().substr(from, to - from));
         }
     });
-    connect(&model_, &DataListModel::replaced, this, &DataListEdit::Replaced);
-    connect(&model_, &DataListModel::caretMoved, this, &DataListEdit::CaretMoved);
+    connect(&m_model, &DataListModel::replaced, this, &DataListEdit::Replaced);
+    connect(&m_model, &DataListModel::caretMoved, this, &DataListEdit::CaretMoved);
     UpdateScrollBar();
 }
 
@@ -172,7 +172,7 @@ DataListEdit::~DataListEdit() = default;
 
 void DataListEdit::setReadOnly(bool readOnly)
 {
-    readOnly_ = readOnly;
+    m_readOnly = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     viewport()->update();
 }
@@ -197,14 +197,14 @@ void DataListEdit::Replaced(std::size_t from, std::size_t newTo, qsizetype first
     // Tiles of lines the change reached are worked out again, from the
     // changed byte on; those of later lines moved with their bytes.
     const auto changedFirst = static_cast<std::size_t>(first);
-    tiles_.erase(std::remove_if(tiles_.begin(), tiles_.end(),
-                                [&](const LineTiles& t) {
-                                    return t.line >= changedFirst
-                                           && (t.line >= changedFirst + static_cast<std::size_t>(removed)
-                                               || t.line != changedFirst || removed != 1 || added != 1);
-                                }),
-                 tiles_.end());
-    for (LineTiles& t : tiles_) {
+    m_tiles.erase(std::remove_if(m_tiles.begin(), m_tiles.end(),
+                                 [&](const LineTiles& t) {
+                                     return t.line >= changedFirst
+                                            && (t.line >= changedFirst + static_cast<std::size_t>(removed)
+                                                || t.line != changedFirst || removed != 1 || added != 1);
+                                 }),
+                  m_tiles.end());
+    for (LineTiles& t : m_tiles) {
         if (t.line != changedFirst)
             continue;
         std::size_t keep = 1;
@@ -214,15 +214,15 @@ void DataListEdit::Replaced(std::size_t from, std::size_t newTo, qsizetype first
         t.xs.resize(keep);
         t.complete = false;
     }
-    preferredX_ = -1;
+    m_preferredX = -1;
     UpdateScrollBar();
     UpdateCaret();
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, removedAt_, removedText_,
+        QAccessibleTextUpdateEvent event(this, m_removedAt, m_removedText,
                                          ListText(Buffer().Text().substr(from, newTo - from)));
         QAccessible::updateAccessibility(&event);
-        removedText_.clear();
+        m_removedText.clear();
     }
     emit linesChanged(first, removed, added);
 }
@@ -245,7 +245,7 @@ void DataListEdit::UserEdit(DataListModel::Outcome outcome)
             QStringLiteral("The data list can hold at most %1 bytes of text. This change would take it past that, "
                            "so the list was left as it was.")
                 .arg(QLocale(QLocale::English, QLocale::UnitedStates)
-                         .toString(static_cast<qulonglong>(model_.Limit()))));
+                         .toString(static_cast<qulonglong>(m_model.Limit()))));
         return;
     }
     EndEdit();
@@ -253,15 +253,15 @@ void DataListEdit::UserEdit(DataListModel::Outcome outcome)
 
 void DataListEdit::ReplaceSelection(const QString& text, DataListModel::Record record)
 {
-    if (readOnly_)
+    if (m_readOnly)
         return;
-    UserEdit(model_.ReplaceSelection(DataListModel::Plain(text), record));
+    UserEdit(m_model.ReplaceSelection(DataListModel::Plain(text), record));
 }
 
 void DataListEdit::Delete(DataListModel::Deletion deletion)
 {
-    if (!readOnly_)
-        UserEdit(model_.Delete(deletion));
+    if (!m_readOnly)
+        UserEdit(m_model.Delete(deletion));
 }
 
 void DataListEdit::Insert(const QString& text)
@@ -280,15 +280,15 @@ void DataListEdit::ReplaceRuns(const std::vector<Piece>& pieces)
 {
     if (pieces.empty())
         return;
-    model_.ReplaceRuns(pieces);
-    model_.TakeChanged();
+    m_model.ReplaceRuns(pieces);
+    m_model.TakeChanged();
     emit textChanged();
 }
 
 void DataListEdit::ReplaceBytes(std::size_t from, std::size_t to, std::string_view bytes, bool joinPrevious)
 {
-    model_.ReplaceBytes(from, to, bytes, joinPrevious ? DataListModel::Record::Join : DataListModel::Record::NewStep);
-    model_.TakeChanged();
+    m_model.ReplaceBytes(from, to, bytes, joinPrevious ? DataListModel::Record::Join : DataListModel::Record::NewStep);
+    m_model.TakeChanged();
     emit textChanged();
 }
 
@@ -298,51 +298,51 @@ void DataListEdit::EndEdit()
     EnsureCaretVisible();
     RestartBlink();
     NotifyCaret();
-    if (model_.TakeChanged())
+    if (m_model.TakeChanged())
         emit textChanged();
 }
 
 void DataListEdit::undo()
 {
-    if (readOnly_)
+    if (m_readOnly)
         return;
-    model_.Undo();
+    m_model.Undo();
     EndEdit();
 }
 
 void DataListEdit::redo()
 {
-    if (readOnly_)
+    if (m_readOnly)
         return;
-    model_.Redo();
+    m_model.Redo();
     EndEdit();
 }
 
 int DataListEdit::position() const
 {
-    return static_cast<int>(Buffer().PositionOf(model_.Caret()));
+    return static_cast<int>(Buffer().PositionOf(m_model.Caret()));
 }
 
 int DataListEdit::anchor() const
 {
-    return static_cast<int>(Buffer().PositionOf(model_.Anchor()));
+    return static_cast<int>(Buffer().PositionOf(m_model.Anchor()));
 }
 
 QString DataListEdit::selectedText() const
 {
-    return ListText(model_.SelectedBytes());
+    return ListText(m_model.SelectedBytes());
 }
 
 void DataListEdit::setSelection(int anchor, int position)
 {
-    preferredX_ = -1;
-    model_.Select(Buffer().OffsetOf(static_cast<std::size_t>(std::max(0, anchor))),
-                  Buffer().OffsetOf(static_cast<std::size_t>(std::max(0, position))));
+    m_preferredX = -1;
+    m_model.Select(Buffer().OffsetOf(static_cast<std::size_t>(std::max(0, anchor))),
+                   Buffer().OffsetOf(static_cast<std::size_t>(std::max(0, position))));
 }
 
 void DataListEdit::selectAll()
 {
-    model_.Select(0, Buffer().Size());
+    m_model.Select(0, Buffer().Size());
 }
 
 void DataListEdit::copy()
@@ -353,7 +353,7 @@ void DataListEdit::copy()
 
 void DataListEdit::cut()
 {
-    if (!hasSelection() || readOnly_)
+    if (!hasSelection() || m_readOnly)
         return;
     copy();
     Delete(DataListModel::Deletion::NextCharacter);
@@ -361,7 +361,7 @@ void DataListEdit::cut()
 
 void DataListEdit::paste()
 {
-    if (!readOnly_)
+    if (!m_readOnly)
         InsertFromMimeData(QApplication::clipboard()->mimeData());
 }
 
@@ -374,8 +374,15 @@ void DataListEdit::InsertFromMimeData(const QMimeData* data)
 {
     if (!data || !data->hasText())
         return;
-    if (!readOnly_)
-        UserEdit(model_.Paste(data->text()));
+    if (m_readOnly)
+        return;
+    DataListModel::Outcome outcome;
+    {
+        // The text goes before the change is handled, which may take a while.
+        const QString text = data->text();
+        outcome = m_model.Paste(text);
+    }
+    UserEdit(outcome);
 }
 
 void DataListEdit::NotifyCaret()
@@ -398,15 +405,15 @@ void DataListEdit::NotifyCaret()
 
 void DataListEdit::Move(DataListModel::Move move, bool keepAnchor)
 {
-    model_.MoveCaret(move, keepAnchor);
+    m_model.MoveCaret(move, keepAnchor);
 }
 
 void DataListEdit::MoveLines(int lines, bool page, bool keepAnchor)
 {
-    const std::size_t caret = model_.Caret();
-    if (preferredX_ < 0)
-        preferredX_ = XOf(caret);
-    const int x = preferredX_;
+    const std::size_t caret = m_model.Caret();
+    if (m_preferredX < 0)
+        m_preferredX = XOf(caret);
+    const int x = m_preferredX;
     if (page) {
         lines *= VisibleLines();
         verticalScrollBar()->setValue(verticalScrollBar()->value() - lines);
@@ -418,8 +425,8 @@ void DataListEdit::MoveLines(int lines, bool page, bool keepAnchor)
         to = lines > 0 ? 0 : Buffer().Size();
     else
         to = OffsetAtX(static_cast<std::size_t>(target), x);
-    model_.Select(keepAnchor ? model_.Anchor() : to, to);
-    preferredX_ = x;
+    m_model.Select(keepAnchor ? m_model.Anchor() : to, to);
+    m_preferredX = x;
 }
 
 // ---- Geometry: tiles of long lines ----
@@ -434,7 +441,7 @@ qreal DataListEdit::Advance(std::string_view bytes, qreal x) const
             x = (std::floor(x / kTabStop) + 1) * kTabStop;
             ++i;
         } else if (b < 0x80) {
-            x += asciiAdvance_[b];
+            x += m_asciiAdvance[b];
             ++i;
         } else {
             std::size_t j = i;
@@ -449,27 +456,27 @@ qreal DataListEdit::Advance(std::string_view bytes, qreal x) const
 
 DataListEdit::LineTiles& DataListEdit::TilesOf(std::size_t line) const
 {
-    if (advanceFont_ != font()) {
+    if (m_advanceFont != font()) {
         // Another font: every advance is measured again.
-        advanceFont_ = font();
+        m_advanceFont = font();
         const QFontMetricsF metrics(font());
         for (int c = 0; c < 128; ++c)
-            asciiAdvance_[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
-        tiles_.clear();
+            m_asciiAdvance[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+        m_tiles.clear();
     }
-    for (auto t = tiles_.begin(); t != tiles_.end(); ++t)
+    for (auto t = m_tiles.begin(); t != m_tiles.end(); ++t)
         if (t->line == line) {
-            std::rotate(tiles_.begin(), t, t + 1);  // the latest first
-            return tiles_.front();
+            std::rotate(m_tiles.begin(), t, t + 1);  // the latest first
+            return m_tiles.front();
         }
-    if (tiles_.size() == kTiledLines)
-        tiles_.pop_back();
+    if (m_tiles.size() == kTiledLines)
+        m_tiles.pop_back();
     LineTiles fresh;
     fresh.line = line;
     fresh.starts.push_back(Buffer().LineStart(line));
     fresh.xs.push_back(0);
-    tiles_.insert(tiles_.begin(), std::move(fresh));
-    return tiles_.front();
+    m_tiles.insert(m_tiles.begin(), std::move(fresh));
+    return m_tiles.front();
 }
 
 // Works the tiles out until one holds `offset` and one reaches `x` (or the
@@ -583,7 +590,7 @@ QRect DataListEdit::CaretRect(std::size_t offset) const
 {
     const auto line = static_cast<int>(Buffer().LineOf(offset));
     const int y = kMargin + (line - verticalScrollBar()->value()) * LineHeight();
-    return QRect(kMargin + XOf(offset) - hOffset_, y, 1, LineHeight());
+    return QRect(kMargin + XOf(offset) - m_hOffset, y, 1, LineHeight());
 }
 
 std::size_t DataListEdit::OffsetAt(QPoint point) const
@@ -591,7 +598,7 @@ std::size_t DataListEdit::OffsetAt(QPoint point) const
     const long long line = std::clamp(static_cast<long long>(verticalScrollBar()->value())
                                           + (point.y() - kMargin < 0 ? -1 : (point.y() - kMargin) / LineHeight()),
                                       0LL, static_cast<long long>(Buffer().Lines()) - 1);
-    return OffsetAtX(static_cast<std::size_t>(line), point.x() - kMargin + hOffset_);
+    return OffsetAtX(static_cast<std::size_t>(line), point.x() - kMargin + m_hOffset);
 }
 
 int DataListEdit::positionAt(QPoint point) const
@@ -621,7 +628,7 @@ void DataListEdit::UpdateScrollBar()
 
 void DataListEdit::EnsureCaretVisible()
 {
-    const std::size_t caret = model_.Caret();
+    const std::size_t caret = m_model.Caret();
     const auto line = static_cast<int>(Buffer().LineOf(caret));
     QScrollBar* bar = verticalScrollBar();
     if (line < bar->value())
@@ -631,10 +638,10 @@ void DataListEdit::EnsureCaretVisible()
     // Sideways as the caret needs it; there is no horizontal bar.
     const int x = XOf(caret);
     const int width = viewport()->width() - 2 * kMargin;
-    if (x < hOffset_)
-        hOffset_ = std::max(0, x - width / 4);
-    else if (x > hOffset_ + width)
-        hOffset_ = x - width + width / 4;
+    if (x < m_hOffset)
+        m_hOffset = std::max(0, x - width / 4);
+    else if (x > m_hOffset + width)
+        m_hOffset = x - width + width / 4;
     UpdateCaret();
     viewport()->update();
 }
@@ -642,33 +649,33 @@ void DataListEdit::EnsureCaretVisible()
 // Where the caret blinks, worked out when it moves, never per blink.
 void DataListEdit::UpdateCaret()
 {
-    caretRect_ = CaretRect(model_.Caret());
+    m_caretRect = CaretRect(m_model.Caret());
 }
 
 void DataListEdit::RestartBlink()
 {
-    caretOn_ = true;
+    m_caretOn = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     if (flash > 0 && hasFocus())
-        blink_.start(flash / 2, this);
+        m_blink.start(flash / 2, this);
     else
-        blink_.stop();
+        m_blink.stop();
 }
 
 void DataListEdit::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == dragScroll_.timerId()) {
+    if (event->timerId() == m_dragScroll.timerId()) {
         // A line a tick towards the pointer; the caret keeps the pointer's column.
-        const int step = dragPoint_.y() < 0 ? -1 : 1;
+        const int step = m_dragPoint.y() < 0 ? -1 : 1;
         verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
-        const QPoint edge(dragPoint_.x(), step < 0 ? 0 : viewport()->height() - 1);
-        model_.Select(model_.Anchor(), OffsetAt(edge));
+        const QPoint edge(m_dragPoint.x(), step < 0 ? 0 : viewport()->height() - 1);
+        m_model.Select(m_model.Anchor(), OffsetAt(edge));
         return;
     }
-    if (event->timerId() != blink_.timerId())
+    if (event->timerId() != m_blink.timerId())
         return QAbstractScrollArea::timerEvent(event);
-    caretOn_ = !caretOn_;
-    viewport()->update(caretRect_.adjusted(-1, 0, 1 + fontMetrics().horizontalAdvance(preedit_), 0));
+    m_caretOn = !m_caretOn;
+    viewport()->update(m_caretRect.adjusted(-1, 0, 1 + fontMetrics().horizontalAdvance(m_preedit), 0));
 }
 
 // ---- Drawing ----
@@ -682,10 +689,10 @@ void DataListEdit::paintEvent(QPaintEvent* event)
     const TextBuffer& buffer = Buffer();
     const int height = LineHeight();
     const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
-    const std::size_t selFrom = model_.SelectionStart(), selTo = model_.SelectionEnd();
-    const std::size_t caret = model_.Caret();
+    const std::size_t selFrom = m_model.SelectionStart(), selTo = m_model.SelectionEnd();
+    const std::size_t caret = m_model.Caret();
     const auto lastVisible = std::min(buffer.Lines(), first + static_cast<std::size_t>(VisibleLines()) + 2);
-    const qreal left = hOffset_, right = hOffset_ + viewport()->width();
+    const qreal left = m_hOffset, right = m_hOffset + viewport()->width();
     for (std::size_t line = first; line < lastVisible; ++line) {
         const int y = kMargin + static_cast<int>(line - first) * height;
         if (y > event->rect().bottom())
@@ -708,12 +715,12 @@ void DataListEdit::paintEvent(QPaintEvent* event)
                 selections << range;
             }
             const qreal width = layout.lineCount() ? layout.lineAt(0).naturalTextWidth() : 0;
-            layout.draw(&painter, QPointF(kMargin + tile.x - hOffset_, y), selections);
+            layout.draw(&painter, QPointF(kMargin + tile.x - m_hOffset, y), selections);
             if (tile.to >= end) {
                 // The selected line break shows as a small highlighted space.
                 if (selFrom <= end && selTo > end && end < buffer.Size())
                     painter.fillRect(
-                        QRectF(kMargin + tile.x + width - hOffset_, y, fontMetrics().averageCharWidth() / 2.0, height),
+                        QRectF(kMargin + tile.x + width - m_hOffset, y, fontMetrics().averageCharWidth() / 2.0, height),
                         pal.brush(QPalette::Highlight));
                 break;
             }
@@ -721,18 +728,18 @@ void DataListEdit::paintEvent(QPaintEvent* event)
                 break;
             tile = TileAt(line, tile.to);
         }
-        if (!preedit_.isEmpty() && line == buffer.LineOf(caret)) {
-            const QRect at = caretRect_;
-            painter.fillRect(QRect(at.left(), y, fontMetrics().horizontalAdvance(preedit_), height),
+        if (!m_preedit.isEmpty() && line == buffer.LineOf(caret)) {
+            const QRect at = m_caretRect;
+            painter.fillRect(QRect(at.left(), y, fontMetrics().horizontalAdvance(m_preedit), height),
                              pal.brush(QPalette::Base));
-            painter.drawText(QPoint(at.left(), y + fontMetrics().ascent()), preedit_);
-            painter.drawLine(at.left(), y + height - 1, at.left() + fontMetrics().horizontalAdvance(preedit_),
+            painter.drawText(QPoint(at.left(), y + fontMetrics().ascent()), m_preedit);
+            painter.drawLine(at.left(), y + height - 1, at.left() + fontMetrics().horizontalAdvance(m_preedit),
                              y + height - 1);
         }
     }
-    if (hasFocus() && caretOn_ && !readOnly_) {
-        const QRect& at = caretRect_;
-        painter.fillRect(QRect(at.left() + (preedit_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(preedit_)),
+    if (hasFocus() && m_caretOn && !m_readOnly) {
+        const QRect& at = m_caretRect;
+        painter.fillRect(QRect(at.left() + (m_preedit.isEmpty() ? 0 : fontMetrics().horizontalAdvance(m_preedit)),
                                at.top(), 1, at.height()),
                          pal.brush(QPalette::Text));
     }
@@ -768,7 +775,7 @@ bool DataListEdit::event(QEvent* event)
 bool DataListEdit::focusNextPrevChild(bool next)
 {
     // Tab is a character of the list (it splits a row into values).
-    if (!readOnly_)
+    if (!m_readOnly)
         return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
@@ -778,13 +785,13 @@ void DataListEdit::keyPressEvent(QKeyEvent* e)
     if (const DataListKeys::Binding* binding = DataListKeys::Find(e)) {
         // Up and down keep the column the caret came from; any other key forgets it.
         if (!binding->keepsColumn)
-            preferredX_ = -1;
+            m_preferredX = -1;
         binding->act(*this);
         e->accept();
         return;
     }
     if (DataListKeys::Other(*this, e)) {
-        preferredX_ = -1;
+        m_preferredX = -1;
         e->accept();
         return;
     }
@@ -797,35 +804,35 @@ void DataListEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    selecting_ = true;
-    preferredX_ = -1;
+    m_selecting = true;
+    m_preferredX = -1;
     const std::size_t at = OffsetAt(event->position().toPoint());
-    model_.Select(event->modifiers() & Qt::ShiftModifier ? model_.Anchor() : at, at);
+    m_model.Select(event->modifiers() & Qt::ShiftModifier ? m_model.Anchor() : at, at);
 }
 
 void DataListEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
         return;
-    dragPoint_ = event->position().toPoint();
-    model_.Select(model_.Anchor(), OffsetAt(dragPoint_));
-    const bool outside = dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height();
-    if (outside && !dragScroll_.isActive())
-        dragScroll_.start(kDragScrollMs, this);
+    m_dragPoint = event->position().toPoint();
+    m_model.Select(m_model.Anchor(), OffsetAt(m_dragPoint));
+    const bool outside = m_dragPoint.y() < 0 || m_dragPoint.y() >= viewport()->height();
+    if (outside && !m_dragScroll.isActive())
+        m_dragScroll.start(kDragScrollMs, this);
     else if (!outside)
-        dragScroll_.stop();
+        m_dragScroll.stop();
 }
 
 void DataListEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    selecting_ = false;
-    dragScroll_.stop();
+    m_selecting = false;
+    m_dragScroll.stop();
     QClipboard* clipboard = QApplication::clipboard();
     if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
-    if (event->button() == Qt::MiddleButton && !readOnly_ && clipboard->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton && !m_readOnly && clipboard->supportsSelection()) {
         const std::size_t at = OffsetAt(event->position().toPoint());
-        model_.Select(at, at);
+        m_model.Select(at, at);
         InsertFromMimeData(clipboard->mimeData(QClipboard::Selection));
     }
 }
@@ -833,13 +840,13 @@ void DataListEdit::mouseReleaseEvent(QMouseEvent* event)
 void DataListEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        model_.SelectWordAt(OffsetAt(event->position().toPoint()));
+        m_model.SelectWordAt(OffsetAt(event->position().toPoint()));
 }
 
 void DataListEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    const bool editable = !readOnly_;
+    const bool editable = !m_readOnly;
     menu.addAction(tr("&Undo"), QKeySequence::Undo, this, &DataListEdit::undo)
         ->setEnabled(editable && isUndoAvailable());
     menu.addAction(tr("&Redo"), QKeySequence::Redo, this, &DataListEdit::redo)
@@ -866,8 +873,8 @@ void DataListEdit::focusInEvent(QFocusEvent* event)
 
 void DataListEdit::focusOutEvent(QFocusEvent* event)
 {
-    blink_.stop();
-    caretOn_ = false;
+    m_blink.stop();
+    m_caretOn = false;
     viewport()->update();
     QAbstractScrollArea::focusOutEvent(event);
 }
@@ -876,7 +883,7 @@ void DataListEdit::focusOutEvent(QFocusEvent* event)
 
 void DataListEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (readOnly_) {
+    if (m_readOnly) {
         event->ignore();
         return;
     }
@@ -884,13 +891,13 @@ void DataListEdit::inputMethodEvent(QInputMethodEvent* event)
     if (changes) {
         if (event->replacementLength() > 0 && !hasSelection()) {
             const auto at = static_cast<std::size_t>(std::max(0, position() + event->replacementStart()));
-            model_.Select(Buffer().OffsetOf(at),
-                          Buffer().OffsetOf(at + static_cast<std::size_t>(event->replacementLength())));
+            m_model.Select(Buffer().OffsetOf(at),
+                           Buffer().OffsetOf(at + static_cast<std::size_t>(event->replacementLength())));
         }
-        preedit_ = event->preeditString();
+        m_preedit = event->preeditString();
         ReplaceSelection(event->commitString(), DataListModel::Record::Typing);
     } else {
-        preedit_ = event->preeditString();
+        m_preedit = event->preeditString();
     }
     viewport()->update();
     event->accept();
@@ -899,16 +906,16 @@ void DataListEdit::inputMethodEvent(QInputMethodEvent* event)
 QVariant DataListEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // The text around the caret is its tile, never the whole of a long line.
-    const std::size_t caret = model_.Caret();
+    const std::size_t caret = m_model.Caret();
     const Tile tile = TileAt(Buffer().LineOf(caret), caret);
     const std::string_view text = Buffer().Text();
     switch (query) {
-    case Qt::ImEnabled: return !readOnly_;
-    case Qt::ImCursorRectangle: return QRectF(caretRect_.translated(viewport()->pos()));
+    case Qt::ImEnabled: return !m_readOnly;
+    case Qt::ImCursorRectangle: return QRectF(m_caretRect.translated(viewport()->pos()));
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return static_cast<int>(Utf16Length(text.substr(tile.from, caret - tile.from)));
     case Qt::ImAnchorPosition: {
-        const std::size_t a = std::clamp(model_.Anchor(), tile.from, tile.to);
+        const std::size_t a = std::clamp(m_model.Anchor(), tile.from, tile.to);
         return static_cast<int>(Utf16Length(text.substr(tile.from, a - tile.from)));
     }
     case Qt::ImSurroundingText: return ListText(text.substr(tile.from, tile.to - tile.from));
@@ -923,7 +930,7 @@ QVariant DataListEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void DataListEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!readOnly_ && event->mimeData()->hasText())
+    if (!m_readOnly && event->mimeData()->hasText())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -931,7 +938,7 @@ void DataListEdit::dragEnterEvent(QDragEnterEvent* event)
 
 void DataListEdit::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (readOnly_ || !event->mimeData()->hasText()) {
+    if (m_readOnly || !event->mimeData()->hasText()) {
         event->ignore();
         return;
     }
@@ -940,11 +947,11 @@ void DataListEdit::dragMoveEvent(QDragMoveEvent* event)
 
 void DataListEdit::dropEvent(QDropEvent* event)
 {
-    if (readOnly_ || !event->mimeData()->hasText())
+    if (m_readOnly || !event->mimeData()->hasText())
         return event->ignore();
     event->acceptProposedAction();
     const std::size_t at = OffsetAt(event->position().toPoint());
-    model_.Select(at, at);
+    m_model.Select(at, at);
     InsertFromMimeData(event->mimeData());
     setFocus(Qt::MouseFocusReason);
 }

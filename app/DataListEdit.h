@@ -38,18 +38,18 @@ public:
     explicit DataListEdit(QWidget* parent = nullptr);
     ~DataListEdit() override;
 
-    bool isReadOnly() const { return readOnly_; }
+    bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    DataListModel& Model() { return model_; }
-    const DataListModel& Model() const { return model_; }
+    DataListModel& Model() { return m_model; }
+    const DataListModel& Model() const { return m_model; }
 
     // The whole text.
     QString toPlainText() const;
 
     // The list's bytes, lines (blocks: a text ending in a line break has one
     // more, empty, line) and where they start.
-    const TextBuffer& Buffer() const { return model_.Buffer(); }
+    const TextBuffer& Buffer() const { return m_model.Buffer(); }
     std::size_t LineCount() const { return Buffer().Lines(); }
     // Lines [first, last) with the breaks between them.
     std::string_view LinesText(std::size_t first, std::size_t last) const;
@@ -70,7 +70,7 @@ public:
     // Caret and selection in positions.
     int position() const;
     int anchor() const;
-    bool hasSelection() const { return model_.HasSelection(); }
+    bool hasSelection() const { return m_model.HasSelection(); }
     QString selectedText() const;
     void setSelection(int anchor, int position);
     void setCursorPosition(int position) { setSelection(position, position); }
@@ -79,10 +79,10 @@ public:
     QRect cursorRectAt(int position) const;
     int positionAt(QPoint point) const;
 
-    bool isUndoAvailable() const { return model_.CanUndo(); }
-    bool isRedoAvailable() const { return model_.CanRedo(); }
+    bool isUndoAvailable() const { return m_model.CanUndo(); }
+    bool isRedoAvailable() const { return m_model.CanRedo(); }
     // What the undo steps hold, beside the buffer.
-    std::size_t UndoBytes() const { return model_.UndoBytes(); }
+    std::size_t UndoBytes() const { return m_model.UndoBytes(); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -171,24 +171,24 @@ private:
     void RestartBlink();
     void NotifyCaret();
 
-    DataListModel model_;
-    int preferredX_ = -1;  // for moves up and down
-    int hOffset_ = 0;  // pixels scrolled to the right
-    bool readOnly_ = false;
-    bool caretOn_ = false;
-    bool selecting_ = false;
-    QRect caretRect_;  // where the caret blinks
-    QBasicTimer blink_;
+    DataListModel m_model;
+    int m_preferredX = -1;  // for moves up and down
+    int m_hOffset = 0;  // pixels scrolled to the right
+    bool m_readOnly = false;
+    bool m_caretOn = false;
+    bool m_selecting = false;
+    QRect m_caretRect;  // where the caret blinks
+    QBasicTimer m_blink;
     // While a drag selection is held above or below the list, the list
     // scrolls on by itself towards the pointer, as text boxes do.
-    QBasicTimer dragScroll_;
-    QPoint dragPoint_;
-    QString preedit_;
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;
+    QString m_preedit;
     // For screen readers: what the change under way replaces.
-    int removedAt_ = 0;
-    QString removedText_;
+    int m_removedAt = 0;
+    QString m_removedText;
     // The advance of each ASCII character in the list's font.
-    mutable std::array<qreal, 128> asciiAdvance_{};
-    mutable QFont advanceFont_;
-    mutable std::vector<LineTiles> tiles_;  // of the long lines seen last
+    mutable std::array<qreal, 128> m_asciiAdvance{};
+    mutable QFont m_advanceFont;
+    mutable std::vector<LineTiles> m_tiles;  // of the long lines seen last
 };

@@ -28,7 +28,7 @@ public:
         std::string other;
     };
 
-    explicit DataListStep(DataListModel* model) : model_(model) {}
+    explicit DataListStep(DataListModel* model) : m_model(model) {}
 
     int id() const override { return 1; }
     // A step made to merge carries the previous step's last span widened
@@ -36,37 +36,37 @@ public:
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* next = static_cast<const DataListStep*>(other);
-        if (!next->merges_ || edits_.empty())
+        if (!next->m_merges || m_edits.empty())
             return false;
-        edits_.back() = next->widened_;
-        anchorAfter_ = next->anchorAfter_;
-        caretAfter_ = next->caretAfter_;
-        typing_ = next->typing_;
-        typedEnd_ = next->typedEnd_;
+        m_edits.back() = next->m_widened;
+        m_anchorAfter = next->m_anchorAfter;
+        m_caretAfter = next->m_caretAfter;
+        m_typing = next->m_typing;
+        m_typedEnd = next->m_typedEnd;
         return true;
     }
     void redo() override
     {
         // The model made the change before it pushed the step.
-        if (pushed_) {
-            pushed_ = false;
+        if (m_pushed) {
+            m_pushed = false;
             return;
         }
-        for (Span& e : edits_)
+        for (Span& e : m_edits)
             Swap(e);
-        model_->SetCaret(anchorAfter_, caretAfter_);
+        m_model->SetCaret(m_anchorAfter, m_caretAfter);
     }
     void undo() override
     {
-        for (auto e = edits_.rbegin(); e != edits_.rend(); ++e)
+        for (auto e = m_edits.rbegin(); e != m_edits.rend(); ++e)
             Swap(*e);
-        model_->SetCaret(anchorBefore_, caretBefore_);
+        m_model->SetCaret(m_anchorBefore, m_caretBefore);
     }
 
     std::size_t Bytes() const
     {
-        std::size_t bytes = sizeof *this + edits_.capacity() * sizeof(Span) + widened_.other.capacity();
-        for (const Span& e : edits_)
+        std::size_t bytes = sizeof *this + m_edits.capacity() * sizeof(Span) + m_widened.other.capacity();
+        for (const Span& e : m_edits)
             bytes += e.other.capacity();
         return bytes;
     }
@@ -76,37 +76,37 @@ private:
 
     void Swap(Span& e)
     {
-        std::string now(model_->buffer_.Text().substr(e.from, e.length));
-        model_->Apply({{e.from, e.from + e.length, e.other}});
+        std::string now(m_model->m_buffer.Text().substr(e.from, e.length));
+        m_model->Apply({{e.from, e.from + e.length, e.other}});
         e.length = e.other.size();
         e.other = std::move(now);
     }
 
-    DataListModel* model_;
-    std::vector<Span> edits_;
-    std::size_t anchorBefore_ = 0, caretBefore_ = 0, anchorAfter_ = 0, caretAfter_ = 0;
-    // Typed characters: the next one typed at `typedEnd_` merges.
-    bool typing_ = false;
-    std::size_t typedEnd_ = 0;
-    bool pushed_ = true;
-    bool merges_ = false;
-    Span widened_;
+    DataListModel* m_model;
+    std::vector<Span> m_edits;
+    std::size_t m_anchorBefore = 0, m_caretBefore = 0, m_anchorAfter = 0, m_caretAfter = 0;
+    // Typed characters: the next one typed at `m_typedEnd` merges.
+    bool m_typing = false;
+    std::size_t m_typedEnd = 0;
+    bool m_pushed = true;
+    bool m_merges = false;
+    Span m_widened;
 };
 
 DataListModel::DataListModel(QObject* parent) : QObject(parent)
 {
-    undo_.setUndoLimit(0);
+    m_undo.setUndoLimit(0);
 }
 
 DataListModel::~DataListModel()
 {
     // The steps swap through this model: they go first.
-    undo_.clear();
+    m_undo.clear();
 }
 
 std::string_view DataListModel::SelectedBytes() const
 {
-    return buffer_.Text().substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    return m_buffer.Text().substr(SelectionStart(), SelectionEnd() - SelectionStart());
 }
 
 std::string DataListModel::Plain(QString text)
@@ -126,8 +126,8 @@ std::string DataListModel::Plain(QString text)
 
 void DataListModel::SetCaret(std::size_t anchor, std::size_t caret)
 {
-    anchor_ = std::min(anchor, buffer_.Size());
-    caret_ = std::min(caret, buffer_.Size());
+    m_anchor = std::min(anchor, m_buffer.Size());
+    m_caret = std::min(caret, m_buffer.Size());
 }
 
 void DataListModel::Select(std::size_t anchor, std::size_t caret)
@@ -138,26 +138,26 @@ void DataListModel::Select(std::size_t anchor, std::size_t caret)
 
 void DataListModel::MoveCaret(Move move, bool keepAnchor)
 {
-    const std::string_view text = buffer_.Text();
-    const std::size_t line = buffer_.LineOf(caret_);
+    const std::string_view text = m_buffer.Text();
+    const std::size_t line = m_buffer.LineOf(m_caret);
     const bool collapse = HasSelection() && !keepAnchor;
-    std::size_t to = caret_;
+    std::size_t to = m_caret;
     switch (move) {
-    case Move::NextCharacter: to = collapse ? SelectionEnd() : NextCharacter(caret_); break;
-    case Move::PreviousCharacter: to = collapse ? SelectionStart() : PreviousCharacter(caret_); break;
-    case Move::NextWord: to = caret_ < text.size() && text[caret_] == '\n' ? caret_ + 1 : WordEnd(caret_); break;
-    case Move::PreviousWord: to = WordStart(caret_); break;
-    case Move::LineStart: to = buffer_.LineStart(line); break;
-    case Move::LineEnd: to = buffer_.LineEnd(line); break;
+    case Move::NextCharacter: to = collapse ? SelectionEnd() : NextCharacter(m_caret); break;
+    case Move::PreviousCharacter: to = collapse ? SelectionStart() : PreviousCharacter(m_caret); break;
+    case Move::NextWord: to = m_caret < text.size() && text[m_caret] == '\n' ? m_caret + 1 : WordEnd(m_caret); break;
+    case Move::PreviousWord: to = WordStart(m_caret); break;
+    case Move::LineStart: to = m_buffer.LineStart(line); break;
+    case Move::LineEnd: to = m_buffer.LineEnd(line); break;
     case Move::TextStart: to = 0; break;
     case Move::TextEnd: to = text.size(); break;
     }
-    Select(keepAnchor ? anchor_ : to, to);
+    Select(keepAnchor ? m_anchor : to, to);
 }
 
 void DataListModel::SelectWordAt(std::size_t offset)
 {
-    const std::string_view text = buffer_.Text();
+    const std::string_view text = m_buffer.Text();
     const std::size_t from = offset < text.size() && IsWordByte(text[offset]) ? WordStart(offset + 1) : offset;
     std::size_t to = from;
     while (to < text.size() && IsWordByte(text[to]))
@@ -177,10 +177,10 @@ DataListModel::Outcome DataListModel::Delete(Deletion deletion)
 {
     if (!HasSelection()) {
         switch (deletion) {
-        case Deletion::NextCharacter: anchor_ = NextCharacter(caret_); break;
-        case Deletion::PreviousCodePoint: anchor_ = buffer_.PreviousChar(caret_); break;
-        case Deletion::WordStart: anchor_ = WordStart(caret_); break;
-        case Deletion::WordEnd: anchor_ = WordEnd(caret_); break;
+        case Deletion::NextCharacter: m_anchor = NextCharacter(m_caret); break;
+        case Deletion::PreviousCodePoint: m_anchor = m_buffer.PreviousChar(m_caret); break;
+        case Deletion::WordStart: m_anchor = WordStart(m_caret); break;
+        case Deletion::WordEnd: m_anchor = WordEnd(m_caret); break;
         }
     }
     return ReplaceSelection({});
@@ -213,24 +213,24 @@ DataListModel::Outcome DataListModel::Edit(const std::vector<Piece>& pieces, Rec
         grown += p.bytes.size();
         shrunk += p.to - p.from;
     }
-    if (buffer_.Size() - shrunk + grown > limit_)
+    if (m_buffer.Size() - shrunk + grown > m_limit)
         return Outcome::TooLarge;
     const DataListStep* top = nullptr;
-    if (joinable_ && undo_.index() > 0 && undo_.index() == undo_.count())
-        top = static_cast<const DataListStep*>(undo_.command(undo_.index() - 1));
-    const bool join = top && !top->edits_.empty()
+    if (m_joinable && m_undo.index() > 0 && m_undo.index() == m_undo.count())
+        top = static_cast<const DataListStep*>(m_undo.command(m_undo.index() - 1));
+    const bool join = top && !top->m_edits.empty()
                       && (record == Record::Join
-                          || (record == Record::Typing && pieces.size() == 1 && top->typing_ && top->typedEnd_ == from
+                          || (record == Record::Typing && pieces.size() == 1 && top->m_typing && top->m_typedEnd == from
                               && from == to));
     auto* step = new DataListStep(this);
-    step->anchorBefore_ = anchor_;
-    step->caretBefore_ = caret_;
-    const std::string_view text = buffer_.Text();
+    step->m_anchorBefore = m_anchor;
+    step->m_caretBefore = m_caret;
+    const std::string_view text = m_buffer.Text();
     if (join) {
         // The previous step's last span grows to cover this change too,
         // and keeps what the whole span held before that step: a rewrite
         // of pasted lines then costs the undo history nothing.
-        DataListStep::Span widened = top->edits_.back();
+        DataListStep::Span widened = top->m_edits.back();
         const std::size_t lastEnd = widened.from + widened.length;
         const std::size_t u0 = std::min(from, widened.from), u1 = std::max(to, lastEnd);
         if (u0 < widened.from || u1 > lastEnd) {
@@ -241,18 +241,18 @@ DataListModel::Outcome DataListModel::Edit(const std::vector<Piece>& pieces, Rec
         }
         widened.from = u0;
         widened.length = u1 - u0 + grown - shrunk;
-        step->widened_ = std::move(widened);
-        step->merges_ = true;
+        step->m_widened = std::move(widened);
+        step->m_merges = true;
     } else {
-        step->edits_.push_back({from, to - from + grown - shrunk, std::string(text.substr(from, to - from))});
+        step->m_edits.push_back({from, to - from + grown - shrunk, std::string(text.substr(from, to - from))});
     }
-    step->typing_ = record == Record::Typing;
-    step->typedEnd_ = to + grown - shrunk;
+    step->m_typing = record == Record::Typing;
+    step->m_typedEnd = to + grown - shrunk;
     Apply(pieces);
-    step->anchorAfter_ = anchor_;
-    step->caretAfter_ = caret_;
-    undo_.push(step);
-    joinable_ = true;
+    step->m_anchorAfter = m_anchor;
+    step->m_caretAfter = m_caret;
+    m_undo.push(step);
+    m_joinable = true;
     return Outcome::Changed;
 }
 
@@ -267,39 +267,39 @@ void DataListModel::Apply(const std::vector<Piece>& pieces)
     // go to the end of what came (as a text cursor's do); from the last
     // span, so the earlier ones' offsets hold.
     for (auto p = pieces.rbegin(); p != pieces.rend(); ++p)
-        for (std::size_t* offset : {&anchor_, &caret_}) {
+        for (std::size_t* offset : {&m_anchor, &m_caret}) {
             if (*offset >= p->to)
                 *offset = *offset + p->bytes.size() - (p->to - p->from);
             else if (*offset >= p->from)
                 *offset = p->from + p->bytes.size();
         }
-    const TextBuffer::Change change = buffer_.ReplaceSpans(pieces);
-    changed_ = true;
+    const TextBuffer::Change change = m_buffer.ReplaceSpans(pieces);
+    m_changed = true;
     emit replaced(from, newTo, static_cast<qsizetype>(change.first), static_cast<qsizetype>(change.removed),
                   static_cast<qsizetype>(change.added));
 }
 
 void DataListModel::Undo()
 {
-    if (!undo_.canUndo())
+    if (!m_undo.canUndo())
         return;
-    undo_.undo();
-    joinable_ = false;
+    m_undo.undo();
+    m_joinable = false;
 }
 
 void DataListModel::Redo()
 {
-    if (!undo_.canRedo())
+    if (!m_undo.canRedo())
         return;
-    undo_.redo();
-    joinable_ = false;
+    m_undo.redo();
+    m_joinable = false;
 }
 
 std::size_t DataListModel::UndoBytes() const
 {
     std::size_t bytes = 0;
-    for (int i = 0; i < undo_.count(); ++i)
-        bytes += static_cast<const DataListStep*>(undo_.command(i))->Bytes();
+    for (int i = 0; i < m_undo.count(); ++i)
+        bytes += static_cast<const DataListStep*>(m_undo.command(i))->Bytes();
     return bytes;
 }
 
@@ -317,7 +317,7 @@ std::size_t DataListModel::PreviousCharacter(std::size_t offset) const
 
 std::size_t DataListModel::Boundary(std::size_t offset, bool forward) const
 {
-    const std::string_view text = buffer_.Text();
+    const std::string_view text = m_buffer.Text();
     if (forward ? offset >= text.size() : offset == 0)
         return offset;
     // A line break is a character of its own; a character ends before an
@@ -328,8 +328,8 @@ std::size_t DataListModel::Boundary(std::size_t offset, bool forward) const
         return offset + 1;
     if (!forward && IsAscii(text[offset - 1]))
         return offset - 1;
-    const std::size_t line = buffer_.LineOf(forward ? offset : offset - 1);
-    const std::size_t lineStart = buffer_.LineStart(line), lineEnd = buffer_.LineEnd(line);
+    const std::size_t line = m_buffer.LineOf(forward ? offset : offset - 1);
+    const std::size_t lineStart = m_buffer.LineStart(line), lineEnd = m_buffer.LineEnd(line);
     std::size_t from = offset - std::min(offset - lineStart, kBoundaryWindow);
     std::size_t to = offset + std::min(lineEnd - offset, kBoundaryWindow);
     while (from > lineStart && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
@@ -354,7 +354,7 @@ bool DataListModel::IsWordByte(char c)
 
 std::size_t DataListModel::WordStart(std::size_t offset) const
 {
-    const std::string_view t = buffer_.Text();
+    const std::string_view t = m_buffer.Text();
     while (offset > 0 && !IsWordByte(t[offset - 1]))
         --offset;
     while (offset > 0 && IsWordByte(t[offset - 1]))
@@ -364,7 +364,7 @@ std::size_t DataListModel::WordStart(std::size_t offset) const
 
 std::size_t DataListModel::WordEnd(std::size_t offset) const
 {
-    const std::string_view t = buffer_.Text();
+    const std::string_view t = m_buffer.Text();
     while (offset < t.size() && IsWordByte(t[offset]))
         ++offset;
     while (offset < t.size() && !IsWordByte(t[offset]) && t[offset] != '\n')

@@ -77,15 +77,15 @@ public:
     ~DataListModel() override;
 
     // The most bytes the list may hold (kMaxBytes; less for a test).
-    std::size_t Limit() const { return limit_; }
-    void SetLimit(std::size_t bytes) { limit_ = std::min(bytes, kMaxBytes); }
+    std::size_t Limit() const { return m_limit; }
+    void SetLimit(std::size_t bytes) { m_limit = std::min(bytes, kMaxBytes); }
 
-    const TextBuffer& Buffer() const { return buffer_; }
-    std::size_t Anchor() const { return anchor_; }
-    std::size_t Caret() const { return caret_; }
-    bool HasSelection() const { return anchor_ != caret_; }
-    std::size_t SelectionStart() const { return std::min(anchor_, caret_); }
-    std::size_t SelectionEnd() const { return std::max(anchor_, caret_); }
+    const TextBuffer& Buffer() const { return m_buffer; }
+    std::size_t Anchor() const { return m_anchor; }
+    std::size_t Caret() const { return m_caret; }
+    bool HasSelection() const { return m_anchor != m_caret; }
+    std::size_t SelectionStart() const { return std::min(m_anchor, m_caret); }
+    std::size_t SelectionEnd() const { return std::max(m_anchor, m_caret); }
     std::string_view SelectedBytes() const;
 
     // Sets the anchor and the caret, each brought to the start of the
@@ -115,9 +115,9 @@ public:
     // Bytes [from, to) replaced as a step of its own (or joining the last).
     Outcome ReplaceBytes(std::size_t from, std::size_t to, std::string_view bytes, Record record);
 
-    QUndoStack& UndoStack() { return undo_; }
-    bool CanUndo() const { return undo_.canUndo(); }
-    bool CanRedo() const { return undo_.canRedo(); }
+    QUndoStack& UndoStack() { return m_undo; }
+    bool CanUndo() const { return m_undo.canUndo(); }
+    bool CanRedo() const { return m_undo.canRedo(); }
     void Undo();
     void Redo();
     // What the undo steps hold, beside the buffer.
@@ -134,8 +134,8 @@ public:
     // The text changed since the view last took the flag (TakeChanged).
     bool TakeChanged()
     {
-        const bool changed = changed_;
-        changed_ = false;
+        const bool changed = m_changed;
+        m_changed = false;
         return changed;
     }
 
@@ -160,11 +160,11 @@ private:
     // offset, never the whole of a long line.
     std::size_t Boundary(std::size_t offset, bool forward) const;
 
-    TextBuffer buffer_;
-    std::size_t limit_ = kMaxBytes;
-    std::size_t anchor_ = 0, caret_ = 0;
-    QUndoStack undo_;
+    TextBuffer m_buffer;
+    std::size_t m_limit = kMaxBytes;
+    std::size_t m_anchor = 0, m_caret = 0;
+    QUndoStack m_undo;
     // The last change was an edit (not undo or redo): the next may join it.
-    bool joinable_ = false;
-    bool changed_ = false;
+    bool m_joinable = false;
+    bool m_changed = false;
 };

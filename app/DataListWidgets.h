@@ -10,21 +10,19 @@
 #include <QKeySequence>
 #include <functional>
 
-namespace datalist {
-
 // Adds the time of the outermost list handler to the benchmark's total.
 // `depth` counts the handlers running; only with `on` set.
 class HandlerTimer {
 public:
-    HandlerTimer(bool on, int& depth) : on_(on), depth_(depth)
+    HandlerTimer(bool on, int& depth) : m_on(on), m_depth(depth)
     {
-        if (on_ && depth_++ == 0)
-            timer_.start();
+        if (m_on && m_depth++ == 0)
+            m_timer.start();
     }
     ~HandlerTimer()
     {
-        if (on_ && --depth_ == 0)
-            AddElapsed("pqtStatisticsHandlerNs", timer_);
+        if (m_on && --m_depth == 0)
+            AddElapsed("pqtStatisticsHandlerNs", m_timer);
     }
     HandlerTimer(const HandlerTimer&) = delete;
     HandlerTimer& operator=(const HandlerTimer&) = delete;
@@ -36,9 +34,9 @@ public:
     }
 
 private:
-    bool on_;
-    int& depth_;
-    QElapsedTimer timer_;
+    bool m_on;
+    int& m_depth;
+    QElapsedTimer m_timer;
 };
 
 inline constexpr qsizetype kBusyPasteCharacters = 1000000;
@@ -46,28 +44,28 @@ inline constexpr qsizetype kBusyPasteCharacters = 1000000;
 // The wait pointer while a long list is worked through.
 class BusyCursor {
 public:
-    explicit BusyCursor(bool on) : on_(on)
+    explicit BusyCursor(bool on) : m_on(on)
     {
-        if (on_)
+        if (m_on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~BusyCursor()
     {
-        if (on_)
+        if (m_on)
             QApplication::restoreOverrideCursor();
     }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 
 private:
-    bool on_;
+    bool m_on;
 };
 
 // Hands the list's key presses to Memo1KeyDown before the widget sees them.
 class KeyDownFilter : public QObject {
 public:
     KeyDownFilter(QObject* parent, std::function<void(int&, Qt::KeyboardModifiers)> handler)
-        : QObject(parent), handler_(std::move(handler))
+        : QObject(parent), m_handler(std::move(handler))
     {
     }
 
@@ -76,17 +74,17 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             int key = static_cast<QKeyEvent*>(event)->key();
-            handler_(key, static_cast<QKeyEvent*>(event)->modifiers());
+            m_handler(key, static_cast<QKeyEvent*>(event)->modifiers());
             if (key == 0)
                 return true;
             // A long column takes a moment to be worked through: the wait
             // pointer shows while it is.
-            if (!pasting_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
+            if (!m_pasting && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
                 && platform::ClipboardText().size() > kBusyPasteCharacters) {
                 BusyCursor busy(true);
-                pasting_ = true;
+                m_pasting = true;
                 QCoreApplication::sendEvent(watched, event);
-                pasting_ = false;
+                m_pasting = false;
                 return true;
             }
         }
@@ -94,20 +92,18 @@ protected:
     }
 
 private:
-    std::function<void(int&, Qt::KeyboardModifiers)> handler_;
-    bool pasting_ = false;
+    std::function<void(int&, Qt::KeyboardModifiers)> m_handler;
+    bool m_pasting = false;
 };
 
 // Sets a flag for as long as it lives.
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
 private:
-    bool& flag_;
+    bool& m_flag;
 };
-
-}  // namespace datalist

@@ -67,11 +67,6 @@ struct DataListState {
 
 namespace {
 
-using datalist::BusyCursor;
-using datalist::FlagScope;
-using datalist::HandlerTimer;
-using datalist::KeyDownFilter;
-
 constexpr std::size_t kBusyLines = 200000;
 
 std::string MarkerOf(const QString& marker)
@@ -212,7 +207,7 @@ void TDuzurIzevoForm::BindStatistics()
             [this] { Run(&TDuzurIzevoForm::DataListCaretMoved); });
     ui->Memo1->installEventFilter(new KeyDownFilter(
         this, [this](int& key, Qt::KeyboardModifiers modifiers) { Run([&] { Memo1KeyDown(key, modifiers); }); }));
-    datalist::AcceptFileDrops(ui->Memo1);
+    AcceptFileDrops(ui->Memo1);
     connect(ui->PrecisionComboBox, &QComboBox::currentIndexChanged, this,
             [this] { Run(&TDuzurIzevoForm::PrecisionComboBoxChange); });
     connect(ui->btnCopyResultsToClipboard, &QPushButton::clicked, this,

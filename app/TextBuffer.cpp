@@ -30,15 +30,15 @@ std::size_t Utf16Length(std::string_view bytes)
 
 std::size_t TextBuffer::LineLength(std::size_t line) const
 {
-    const std::uint8_t length = length_[line];
+    const std::uint8_t length = m_length[line];
     if (length != kLong)
         return length;
-    return std::lower_bound(long_.begin(), long_.end(), std::make_pair(line, std::size_t{0}))->second;
+    return std::lower_bound(m_long.begin(), m_long.end(), std::make_pair(line, std::size_t{0}))->second;
 }
 
 std::size_t TextBuffer::LineStart(std::size_t line) const
 {
-    std::size_t offset = blockStart_[line / kBlock];
+    std::size_t offset = m_blockStart[line / kBlock];
     for (std::size_t j = line / kBlock * kBlock; j < line; ++j)
         offset += LineLength(j) + 1;
     return offset;
@@ -46,11 +46,11 @@ std::size_t TextBuffer::LineStart(std::size_t line) const
 
 std::size_t TextBuffer::LineOf(std::size_t offset) const
 {
-    const auto block = static_cast<std::size_t>(std::upper_bound(blockStart_.begin(), blockStart_.end(), offset)
-                                                - blockStart_.begin())
+    const auto block = static_cast<std::size_t>(std::upper_bound(m_blockStart.begin(), m_blockStart.end(), offset)
+                                                - m_blockStart.begin())
                        - 1;
-    std::size_t line = block * kBlock, start = blockStart_[block];
-    while (line + 1 < length_.size()) {
+    std::size_t line = block * kBlock, start = m_blockStart[block];
+    while (line + 1 < m_length.size()) {
         const std::size_t next = start + LineLength(line) + 1;
         if (next > offset)
             break;
@@ -88,32 +88,32 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
         put(bytes.size() - begin + (k == 0 ? headLength : 0) + tailLength);
     }
 
-    wide_ = wide_ - Wide(std::string_view(text_).substr(from, to - from)) + Wide(bytes);
-    units_ = units_ - Utf16Length(std::string_view(text_).substr(from, to - from)) + Utf16Length(bytes);
-    Reserve(text_.size() - (to - from) + bytes.size());
-    text_.replace(from, to - from, bytes);
-    if (text_.capacity() > 2 * text_.size() + 4096)
-        text_.shrink_to_fit();
+    m_wide = m_wide - Wide(std::string_view(m_text).substr(from, to - from)) + Wide(bytes);
+    m_units = m_units - Utf16Length(std::string_view(m_text).substr(from, to - from)) + Utf16Length(bytes);
+    Reserve(m_text.size() - (to - from) + bytes.size());
+    m_text.replace(from, to - from, bytes);
+    if (m_text.capacity() > 2 * m_text.size() + 4096)
+        m_text.shrink_to_fit();
 
     // Long lines after the change move with it; those of the change go.
-    const auto lo = std::lower_bound(long_.begin(), long_.end(), std::make_pair(change.first, std::size_t{0}));
-    auto hi = std::lower_bound(lo, long_.end(), std::make_pair(last + 1, std::size_t{0}));
-    for (auto it = hi; it != long_.end(); ++it)
+    const auto lo = std::lower_bound(m_long.begin(), m_long.end(), std::make_pair(change.first, std::size_t{0}));
+    auto hi = std::lower_bound(lo, m_long.end(), std::make_pair(last + 1, std::size_t{0}));
+    for (auto it = hi; it != m_long.end(); ++it)
         it->first = it->first + change.added - change.removed;
-    long_.insert(long_.erase(lo, hi), fresh.begin(), fresh.end());
+    m_long.insert(m_long.erase(lo, hi), fresh.begin(), fresh.end());
 
-    const std::size_t lines = length_.size() - change.removed + change.added;
-    if (lines > length_.capacity())
-        length_.reserve(lines + lines / 16 + 16);
-    const auto at = length_.begin() + static_cast<std::ptrdiff_t>(change.first);
-    length_.insert(length_.erase(at, at + static_cast<std::ptrdiff_t>(change.removed)), small.begin(), small.end());
-    if (length_.capacity() > 2 * length_.size() + 1024)
-        length_.shrink_to_fit();
+    const std::size_t lines = m_length.size() - change.removed + change.added;
+    if (lines > m_length.capacity())
+        m_length.reserve(lines + lines / 16 + 16);
+    const auto at = m_length.begin() + static_cast<std::ptrdiff_t>(change.first);
+    m_length.insert(m_length.erase(at, at + static_cast<std::ptrdiff_t>(change.removed)), small.begin(), small.end());
+    if (m_length.capacity() > 2 * m_length.size() + 1024)
+        m_length.shrink_to_fit();
 
     if (change.added == change.removed && change.first / kBlock == last / kBlock) {
         // The same lines in the same block: the later blocks move only.
-        for (std::size_t b = change.first / kBlock + 1; b < blockStart_.size(); ++b)
-            blockStart_[b] = blockStart_[b] + bytes.size() - (to - from);
+        for (std::size_t b = change.first / kBlock + 1; b < m_blockStart.size(); ++b)
+            m_blockStart[b] = m_blockStart[b] + bytes.size() - (to - from);
     } else {
         SumBlocksFrom(change.first);
     }
@@ -122,19 +122,19 @@ TextBuffer::Change TextBuffer::Replace(std::size_t from, std::size_t to, std::st
 
 void TextBuffer::SumBlocksFrom(std::size_t first)
 {
-    const std::size_t blocks = (length_.size() + kBlock - 1) / kBlock;
-    if (blocks > blockStart_.capacity())
-        blockStart_.reserve(blocks + blocks / 16 + 4);
-    blockStart_.resize(blocks);
-    if (blockStart_.capacity() > 2 * blockStart_.size() + 256)
-        blockStart_.shrink_to_fit();
+    const std::size_t blocks = (m_length.size() + kBlock - 1) / kBlock;
+    if (blocks > m_blockStart.capacity())
+        m_blockStart.reserve(blocks + blocks / 16 + 4);
+    m_blockStart.resize(blocks);
+    if (m_blockStart.capacity() > 2 * m_blockStart.size() + 256)
+        m_blockStart.shrink_to_fit();
     const std::size_t line0 = first / kBlock * kBlock;
-    std::size_t offset = blockStart_[first / kBlock];
-    auto longLine = std::lower_bound(long_.begin(), long_.end(), std::make_pair(line0, std::size_t{0}));
-    for (std::size_t line = line0; line < length_.size(); ++line) {
+    std::size_t offset = m_blockStart[first / kBlock];
+    auto longLine = std::lower_bound(m_long.begin(), m_long.end(), std::make_pair(line0, std::size_t{0}));
+    for (std::size_t line = line0; line < m_length.size(); ++line) {
         if (line % kBlock == 0)
-            blockStart_[line / kBlock] = offset;
-        std::size_t length = length_[line];
+            m_blockStart[line / kBlock] = offset;
+        std::size_t length = m_length[line];
         if (length == kLong)
             length = (longLine++)->second;
         offset += length + 1;
@@ -143,26 +143,26 @@ void TextBuffer::SumBlocksFrom(std::size_t first)
 
 void TextBuffer::CutLinesFrom(std::size_t first, std::size_t start)
 {
-    length_.resize(first);
-    long_.erase(std::lower_bound(long_.begin(), long_.end(), std::make_pair(first, std::size_t{0})), long_.end());
-    const std::size_t lines
-        = first
-          + static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(start), text_.end(), '\n'))
-          + 1;
-    if (lines > length_.capacity())
-        length_.reserve(lines + lines / 16 + 16);
+    m_length.resize(first);
+    m_long.erase(std::lower_bound(m_long.begin(), m_long.end(), std::make_pair(first, std::size_t{0})), m_long.end());
+    const std::size_t lines = first
+                              + static_cast<std::size_t>(
+                                  std::count(m_text.begin() + static_cast<std::ptrdiff_t>(start), m_text.end(), '\n'))
+                              + 1;
+    if (lines > m_length.capacity())
+        m_length.reserve(lines + lines / 16 + 16);
     std::size_t begin = start;
-    for (std::size_t i = text_.find('\n', start);; i = text_.find('\n', begin)) {
-        const std::size_t length = (i == std::string::npos ? text_.size() : i) - begin;
+    for (std::size_t i = m_text.find('\n', start);; i = m_text.find('\n', begin)) {
+        const std::size_t length = (i == std::string::npos ? m_text.size() : i) - begin;
         if (length >= kLong)
-            long_.emplace_back(length_.size(), length);
-        length_.push_back(length >= kLong ? kLong : static_cast<std::uint8_t>(length));
+            m_long.emplace_back(m_length.size(), length);
+        m_length.push_back(length >= kLong ? kLong : static_cast<std::uint8_t>(length));
         if (i == std::string::npos)
             break;
         begin = i + 1;
     }
-    if (length_.capacity() > 2 * length_.size() + 1024)
-        length_.shrink_to_fit();
+    if (m_length.capacity() > 2 * m_length.size() + 1024)
+        m_length.shrink_to_fit();
     SumBlocksFrom(first);
 }
 
@@ -170,8 +170,8 @@ void TextBuffer::CutLinesFrom(std::size_t first, std::size_t start)
 // shrank to less than half gives its room back.
 void TextBuffer::Reserve(std::size_t size)
 {
-    if (size > text_.capacity())
-        text_.reserve(size + size / 16 + 64);
+    if (size > m_text.capacity())
+        m_text.reserve(size + size / 16 + 64);
 }
 
 TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
@@ -184,23 +184,23 @@ TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
     change.first = LineOf(pieces.front().from);
     const std::size_t start = LineStart(change.first);
     const std::size_t oldLast = LineOf(pieces.back().to);
-    std::size_t size = text_.size();
+    std::size_t size = m_text.size();
     for (const Piece& p : pieces) {
         size = size - (p.to - p.from) + p.bytes.size();
-        wide_ = wide_ - Wide(std::string_view(text_).substr(p.from, p.to - p.from)) + Wide(p.bytes);
-        units_ = units_ - Utf16Length(std::string_view(text_).substr(p.from, p.to - p.from)) + Utf16Length(p.bytes);
+        m_wide = m_wide - Wide(std::string_view(m_text).substr(p.from, p.to - p.from)) + Wide(p.bytes);
+        m_units = m_units - Utf16Length(std::string_view(m_text).substr(p.from, p.to - p.from)) + Utf16Length(p.bytes);
     }
     std::string out;
     out.reserve(size + size / 16 + 64);
-    out.append(text_, 0, pieces.front().from);
+    out.append(m_text, 0, pieces.front().from);
     std::size_t newEnd = 0;  // of the last piece, in the new text
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         out.append(pieces[i].bytes);
         newEnd = out.size();
-        const std::size_t next = i + 1 < pieces.size() ? pieces[i + 1].from : text_.size();
-        out.append(text_, pieces[i].to, next - pieces[i].to);
+        const std::size_t next = i + 1 < pieces.size() ? pieces[i + 1].from : m_text.size();
+        out.append(m_text, pieces[i].to, next - pieces[i].to);
     }
-    text_ = std::move(out);
+    m_text = std::move(out);
     CutLinesFrom(change.first, start);
     change.removed = oldLast - change.first + 1;
     change.added = LineOf(newEnd) - change.first + 1;
@@ -209,22 +209,22 @@ TextBuffer::Change TextBuffer::ReplaceSpans(const std::vector<Piece>& pieces)
 
 std::size_t TextBuffer::PositionOf(std::size_t offset) const
 {
-    if (wide_ == 0)
+    if (m_wide == 0)
         return offset;
     // Counted from the nearer end.
-    if (offset > text_.size() / 2)
-        return units_ - Utf16Length(std::string_view(text_).substr(offset));
-    return Utf16Length(std::string_view(text_).substr(0, offset));
+    if (offset > m_text.size() / 2)
+        return m_units - Utf16Length(std::string_view(m_text).substr(offset));
+    return Utf16Length(std::string_view(m_text).substr(0, offset));
 }
 
 std::size_t TextBuffer::OffsetOf(std::size_t position) const
 {
-    if (wide_ == 0)
-        return std::min(position, text_.size());
+    if (m_wide == 0)
+        return std::min(position, m_text.size());
     std::size_t units = 0, offset = 0;
-    while (offset < text_.size()) {
+    while (offset < m_text.size()) {
         const std::size_t next = NextChar(offset);
-        const std::size_t width = static_cast<unsigned char>(text_[offset]) >= 0xF0 ? 2 : 1;
+        const std::size_t width = static_cast<unsigned char>(m_text[offset]) >= 0xF0 ? 2 : 1;
         if (units + width > position)
             break;
         units += width;
@@ -235,10 +235,10 @@ std::size_t TextBuffer::OffsetOf(std::size_t position) const
 
 std::size_t TextBuffer::NextChar(std::size_t offset) const
 {
-    if (offset >= text_.size())
-        return text_.size();
+    if (offset >= m_text.size())
+        return m_text.size();
     ++offset;
-    while (offset < text_.size() && Continues(text_[offset]))
+    while (offset < m_text.size() && Continues(m_text[offset]))
         ++offset;
     return offset;
 }
@@ -248,13 +248,13 @@ std::size_t TextBuffer::PreviousChar(std::size_t offset) const
     if (offset == 0)
         return 0;
     --offset;
-    while (offset > 0 && Continues(text_[offset]))
+    while (offset > 0 && Continues(m_text[offset]))
         --offset;
     return offset;
 }
 
 std::size_t TextBuffer::MemoryBytes() const
 {
-    return sizeof *this + text_.capacity() + length_.capacity() + long_.capacity() * sizeof(long_[0])
-           + blockStart_.capacity() * sizeof(std::size_t);
+    return sizeof *this + m_text.capacity() + m_length.capacity() + m_long.capacity() * sizeof(m_long[0])
+           + m_blockStart.capacity() * sizeof(std::size_t);
 }

@@ -34,16 +34,16 @@ std::size_t Utf16Length(std::string_view bytes);
 
 class TextBuffer {
 public:
-    std::string_view Text() const { return text_; }
-    std::size_t Size() const { return text_.size(); }
-    std::size_t Lines() const { return length_.size(); }
+    std::string_view Text() const { return m_text; }
+    std::size_t Size() const { return m_text.size(); }
+    std::size_t Lines() const { return m_length.size(); }
     std::size_t LineStart(std::size_t line) const;
     // The end of the line, before its break.
     std::size_t LineEnd(std::size_t line) const { return LineStart(line) + LineLength(line); }
     std::size_t LineLength(std::size_t line) const;
     std::string_view Line(std::size_t line) const
     {
-        return std::string_view(text_).substr(LineStart(line), LineLength(line));
+        return std::string_view(m_text).substr(LineStart(line), LineLength(line));
     }
     // The line holding the byte at `offset` (the last line for the end).
     std::size_t LineOf(std::size_t offset) const;
@@ -66,7 +66,7 @@ public:
     // position (at the start of the character holding it).
     std::size_t PositionOf(std::size_t offset) const;
     std::size_t OffsetOf(std::size_t position) const;
-    std::size_t Positions() const { return units_; }
+    std::size_t Positions() const { return m_units; }
 
     // The offset of the next and the previous character.
     std::size_t NextChar(std::size_t offset) const;
@@ -85,10 +85,10 @@ private:
     // The block starts from the block of line `first` on.
     void SumBlocksFrom(std::size_t first);
 
-    std::string text_;
-    std::vector<std::uint8_t> length_{0};  // kLong: in long_
-    std::vector<std::pair<std::size_t, std::size_t>> long_;  // line, length; by line
-    std::vector<std::size_t> blockStart_{0};
-    std::size_t wide_ = 0;  // bytes above 0x7F
-    std::size_t units_ = 0;  // UTF-16 units of the text
+    std::string m_text;
+    std::vector<std::uint8_t> m_length{0};  // kLong: in m_long
+    std::vector<std::pair<std::size_t, std::size_t>> m_long;  // line, length; by line
+    std::vector<std::size_t> m_blockStart{0};
+    std::size_t m_wide = 0;  // bytes above 0x7F
+    std::size_t m_units = 0;  // UTF-16 units of the text
 };
