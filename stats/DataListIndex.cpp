@@ -519,7 +519,7 @@ void DataListIndex::TrimCapacities()
     trim(value_);
     trim(group_);
     trim(sorted_);
-    trim(groups_);
+    groups_.shrink_to_fit();
     trim(freeGroups_);
 }
 
@@ -528,7 +528,9 @@ std::size_t DataListIndex::MemoryBytes() const
     std::size_t bytes = sizeof *this + marker_.capacity();
     bytes += value_.capacity() * sizeof(double) + group_.capacity() * sizeof(std::uint32_t);
     bytes += sorted_.capacity() * sizeof(double);
-    bytes += groups_.capacity() * sizeof(Group) + freeGroups_.capacity() * sizeof(std::uint32_t);
+    // The deque's blocks of 512 bytes and its map of them.
+    const std::size_t groupBlocks = (groups_.size() * sizeof(Group) + 511) / 512 + 1;
+    bytes += groupBlocks * (512 + sizeof(void*)) + freeGroups_.capacity() * sizeof(std::uint32_t);
     for (const Group& g : groups_)
         if (g.text.capacity() > 15)
             bytes += g.text.capacity() + 1;

@@ -22,6 +22,7 @@
 #include "stats/Statistics.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -209,7 +210,10 @@ private:
     mutable std::vector<BlockSums> blockSums_;
     mutable std::vector<std::uint8_t> blockDirty_;
 
-    std::vector<Group> groups_;
+    // A deque: a new group never moves the others, so the first new value
+    // after a paste of millions costs no copy of every group, and growing
+    // never holds two copies at once.
+    std::deque<Group> groups_;
     std::vector<std::uint32_t> freeGroups_;
     std::size_t liveGroups_ = 0;
     std::vector<std::uint32_t> slots_;  // open addressing, linear probing
