@@ -1,0 +1,216 @@
+// The data list at its limits, through the real window headless. Not part
+// of the test suite.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/list_bench lines 1000000 2000000 10000000
+//   QT_QPA_PLATFORM=offscreen build/bench/list_bench long-line 1000000 5000000 50000000
+//
+// lines N: the numbers 1 to N pasted into the empty list (as a column
+// copied from a spreadsheet), against the lean pass over the same text in
+// the same run; then the first key after the paste, later keys, Backspace
+// and Ctrl+Z (each at the end of a line in the middle; medians); and the
+// peak of the process's resident memory during the paste beside what the
+// list and its index hold after it (the widget's accounting and the same
+// index made from the same lines).
+//
+// long-line BYTES: one line of that many digits in the list's widget, and
+// the keys on it (End, a typed digit, Left, a repaint of the caret as the
+// blink does it), beside the same on a line of ten digits.
+#include "Harness.h"
+#include "LeanPass.h"
+#include "app/DataListEdit.h"
+#include "stats/DataListIndex.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A figure of /proc/self/status in bytes (VmRSS, VmHWM).
+double StatusBytes(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kib = 0;
+    while (status >> key) {
+        if (key == std::string(name) + ":") {
+            status >> kib;
+            return kib * 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// The peak resident memory starts again from the memory now held.
+void ResetPeak()
+{
+    QFile file("/proc/self/clear_refs");
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// Milliseconds one key takes to be handled, its repaint included.
+double KeyMs(QWidget* target, QKeySequence key)
+{
+    QElapsedTimer t;
+    t.start();
+    QTest::keySequence(target, key);
+    QApplication::processEvents();
+    return Ms(t);
+}
+
+void PlaceCaretAtLineEnd(DataListEdit* memo, std::size_t line)
+{
+    const TextBuffer& buffer = memo->Buffer();
+    memo->setCursorPosition(static_cast<int>(buffer.PositionOf(buffer.LineEnd(line))));
+    QApplication::processEvents();
+}
+
+void Lines(int n)
+{
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) {
+        bytes += std::to_string(i);
+        bytes += '\n';
+    }
+    QString text = QString::fromStdString(bytes);
+    bytes = {};
+    const double lean = bench::LeanPassMs(text);
+
+    auto w = harness::OpenWindow();
+    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+    harness::Reveal(memo);
+    QApplication::clipboard()->setText(text);
+    text = {};
+    QApplication::processEvents();
+    const double before = StatusBytes("VmRSS");
+    ResetPeak();
+    QElapsedTimer t;
+    t.start();
+    QTest::keySequence(memo, QKeySequence::Paste);
+    QApplication::processEvents();
+    const double paste = Ms(t);
+    const double peak = StatusBytes("VmHWM") - before;
+    const double held = StatusBytes("VmRSS") - before;
+    const double widget = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
+    double index = 0;
+    {
+        // The window's index is its own: the same one, made from the same lines.
+        stats::DataListIndex copy("* ");
+        const TextBuffer& buffer = memo->Buffer();
+        std::size_t offset = 0;
+        copy.ReplaceLines(0, 0, buffer.Lines() - 1, [&](std::size_t k) {
+            const std::size_t length = buffer.LineLength(k);
+            const std::string_view line = buffer.Text().substr(offset, length);
+            offset += length + 1;
+            return line;
+        });
+        index = static_cast<double>(copy.MemoryBytes());
+    }
+
+    // Keys at the end of lines in the middle: the first after the paste,
+    // then more; each Backspace and Ctrl+Z after a key of its own.
+    const std::size_t middle = memo->LineCount() / 2;
+    PlaceCaretAtLineEnd(memo, middle);
+    const double first = KeyMs(memo, QKeySequence(Qt::Key_7));
+    std::vector<double> keys, backspaces, undos;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        PlaceCaretAtLineEnd(memo, middle + i * 1000);
+        keys.push_back(KeyMs(memo, QKeySequence(Qt::Key_7)));
+        backspaces.push_back(KeyMs(memo, QKeySequence(Qt::Key_Backspace)));
+        PlaceCaretAtLineEnd(memo, middle + i * 1000 + 1);
+        KeyMs(memo, QKeySequence(Qt::Key_8));
+        undos.push_back(KeyMs(memo, QKeySequence::Undo));
+    }
+    const QString items = harness::Field(w.get(), "editNumberOfItems");
+    harness::TakeBoxes();
+    std::printf("%9d lines: paste %8.0f ms = %.2f x lean pass (%6.0f ms) [goal: <= 2]; first key %6.1f ms, keys %6.1f "
+                "ms, Backspace %6.1f ms, Ctrl+Z %6.1f ms [goal: <= 250, first <= later]; items %s\n",
+                n, paste, paste / lean, lean, first, Median(keys), Median(backspaces), Median(undos),
+                qPrintable(items));
+    std::printf("%9s        memory: peak during the paste %6.0f MB = %.2f x what the list (%5.0f MB) and its index "
+                "(%5.0f MB) hold [goal: <= 2]; resident after the paste %6.0f MB\n",
+                "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, held / 1e6);
+    std::fflush(stdout);
+}
+
+struct LineKeys {
+    double paste = 0, home = 0, end = 0, key = 0, left = 0, blink = 0;
+};
+
+LineKeys KeysOnALine(int digits)
+{
+    DataListEdit edit;
+    edit.resize(215, 442);
+    edit.show();
+    edit.setFocus();
+    QApplication::clipboard()->setText(QString(digits, u'1'));
+    QApplication::processEvents();
+    LineKeys k;
+    k.paste = KeyMs(&edit, QKeySequence::Paste);
+    k.home = KeyMs(&edit, QKeySequence(Qt::Key_Home));
+    k.end = KeyMs(&edit, QKeySequence(Qt::Key_End));
+    std::vector<double> keys, lefts, blinks;
+    for (int i = 0; i < 7; ++i) {
+        keys.push_back(KeyMs(&edit, QKeySequence(Qt::Key_7)));
+        lefts.push_back(KeyMs(&edit, QKeySequence(Qt::Key_Left)));
+        QElapsedTimer t;
+        t.start();
+        edit.viewport()->repaint(edit.cursorRectAt(edit.position()).adjusted(-1, 0, 1, 0));
+        blinks.push_back(Ms(t));
+    }
+    k.key = Median(keys);
+    k.left = Median(lefts);
+    k.blink = Median(blinks);
+    return k;
+}
+
+void LongLine(int bytes)
+{
+    const LineKeys shortLine = KeysOnALine(10);
+    const LineKeys longLine = KeysOnALine(bytes);
+    std::printf("line of %9d digits: paste %7.1f ms; Home %6.2f ms, End %6.2f ms, a digit typed %6.2f ms, Left %6.2f "
+                "ms, caret blink %6.3f ms; on 10 digits: %5.2f / %5.2f / %5.2f / %5.2f / %6.3f ms\n",
+                bytes, longLine.paste, longLine.home, longLine.end, longLine.key, longLine.left, longLine.blink,
+                shortLine.home, shortLine.end, shortLine.key, shortLine.left, shortLine.blink);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode != "lines" && mode != "long-line") {
+        std::fprintf(stderr, "usage: list_bench lines N... | long-line BYTES...\n");
+        return 2;
+    }
+    for (int i = 2; i < argc; ++i) {
+        const int n = std::atoi(argv[i]);
+        if (mode == "lines")
+            Lines(n);
+        else
+            LongLine(n);
+    }
+    return 0;
+}
