@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "app/DataListEdit.h"
+#include "app/ImageControl.h"
 #include "app/Platform.h"
 #include "numeric/FloatingPoint.h"
 
@@ -8,12 +9,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +102,28 @@ QString Field(QWidget* window, const QString& name, std::source_location at)
     return TextOf(Find<QLineEdit>(window, name, at));
 }
 
+bool CheckPlace(QWidget* window, const QString& name, std::source_location at)
+{
+    const char* file = at.file_name();
+    const int line = static_cast<int>(at.line());
+    const QList<Place>& places = DesignedPlaces();
+    const auto place = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.name == name; });
+    if (place == places.end()) {
+        QTest::qFail(qPrintable(QStringLiteral("no designed place for %1").arg(name)), file, line);
+        return false;
+    }
+    QWidget* control = Find<QWidget>(window, name, at);
+    if (!control)
+        return false;
+    const QWidget* parent = control->parentWidget();
+    return QTest::qCompare(parent ? parent->objectName() : QString(), place->parent,
+                           qPrintable(name + QStringLiteral(" parent")), "designed parent", file, line)
+           && QTest::qCompare(control->geometry(), place->geometry, qPrintable(name + QStringLiteral(" geometry")),
+                              "designed geometry", file, line)
+           && QTest::qCompare(TextOf(control), place->text, qPrintable(name + QStringLiteral(" text")), "designed text",
+                              file, line);
+}
+
 void Reveal(QWidget* control)
 {
     for (QWidget* w = control; w; w = w->parentWidget()) {
@@ -167,6 +193,10 @@ QString TextOf(QWidget* control)
         return b->text();
     if (auto* c = qobject_cast<QComboBox*>(control))
         return c->currentText();
+    if (auto* g = qobject_cast<QGroupBox*>(control))
+        return g->title();
+    if (auto* i = qobject_cast<ImageControl*>(control))
+        return i->picture();
     return {};
 }
 

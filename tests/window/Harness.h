@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -62,6 +63,23 @@ inline const QString kInvalidValuesMessage = QStringLiteral(
     "One or more invalid values were detected among the data. These values have been marked and are being "
     "ignored during computation.");
 
+// A control's designed place: its parent's name, its geometry in the parent
+// (logical pixels) and the text it shows when the window opens (see TextOf).
+struct Place {
+    QString name;
+    QString parent;
+    QRect geometry;
+    QString text;
+};
+
+// Every control whose place a test checks, listed once (DesignedPlaces.cpp).
+const QList<Place>& DesignedPlaces();
+
+// Checks the control `name` against its row in DesignedPlaces(): parent,
+// geometry and text. A mismatch, or a name without a row, fails the running
+// test at the caller's line; false then.
+bool CheckPlace(QWidget* window, const QString& name, std::source_location at = std::source_location::current());
+
 // Makes the control reachable as a user would: its tab pages in front,
 // the window active, the control focused.
 void Reveal(QWidget* control);
@@ -82,7 +100,8 @@ QWidget* NextTabStop(QWidget* control);
 // A dark palette as desktops set it (for the theme tests and pictures).
 QPalette DarkPalette();
 
-// The control's text: line edits, text boxes, labels, buttons, combo boxes.
+// The control's text: line edits, text boxes, labels, buttons, combo boxes,
+// a group box's title, a picture's resource.
 QString TextOf(QWidget* control);
 
 }  // namespace harness

@@ -105,55 +105,33 @@ private slots:
     void fieldsAreAsDesigned_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("hint");
         const int unlimited = QLineEdit().maxLength();
-        QTest::newRow("z 1") << "EditSSZScore1"
-                             << "TabSheet13" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
-        QTest::newRow("margin 1") << "EditConfidenceInterval1"
-                                  << "TabSheet13" << QRect(210, 125, 70, 24) << "" << 5 << false
-                                  << "Enter the desired margin of error";
-        QTest::newRow("population 1") << "EditPopulation1"
-                                      << "TabSheet13" << QRect(210, 165, 95, 24) << "" << 12 << false
-                                      << kPopulationHint;
-        QTest::newRow("percentage 1") << "EditSSPercentage1"
-                                      << "TabSheet13" << QRect(210, 205, 70, 24) << "50" << 5 << false
-                                      << kPercentageHint;
-        QTest::newRow("sample size needed") << "EditSampleSizeNeeded"
-                                            << "TabSheet13" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
-        QTest::newRow("z 2") << "EditSSZScore2"
-                             << "TabSheet14" << QRect(210, 85, 95, 24) << "1.96" << 12 << true << kZScoreHint;
-        QTest::newRow("sample size 2") << "EditSampleSize2"
-                                       << "TabSheet14" << QRect(210, 125, 95, 24) << "" << 12 << false
+        QTest::newRow("z 1") << "EditSSZScore1" << 12 << true << kZScoreHint;
+        QTest::newRow("margin 1") << "EditConfidenceInterval1" << 5 << false << "Enter the desired margin of error";
+        QTest::newRow("population 1") << "EditPopulation1" << 12 << false << kPopulationHint;
+        QTest::newRow("percentage 1") << "EditSSPercentage1" << 5 << false << kPercentageHint;
+        QTest::newRow("sample size needed") << "EditSampleSizeNeeded" << unlimited << true << "";
+        QTest::newRow("z 2") << "EditSSZScore2" << 12 << true << kZScoreHint;
+        QTest::newRow("sample size 2") << "EditSampleSize2" << 12 << false
                                        << "Enter the number of respodents to be polled";
-        QTest::newRow("population 2") << "EditPopulation2"
-                                      << "TabSheet14" << QRect(210, 165, 95, 24) << "" << 12 << false
-                                      << kPopulationHint;
-        QTest::newRow("percentage 2") << "EditSSPercentage2"
-                                      << "TabSheet14" << QRect(210, 205, 70, 24) << "50" << 5 << false
-                                      << kPercentageHint;
+        QTest::newRow("population 2") << "EditPopulation2" << 12 << false << kPopulationHint;
+        QTest::newRow("percentage 2") << "EditSSPercentage2" << 5 << false << kPercentageHint;
         // Its 5-character limit is for typing only, and nobody types there.
-        QTest::newRow("margin 2") << "EditResultingConfidenceInterval"
-                                  << "TabSheet14" << QRect(210, 282, 70, 24) << "" << unlimited << true << "";
+        QTest::newRow("margin 2") << "EditResultingConfidenceInterval" << unlimited << true << "";
     }
     void fieldsAreAsDesigned()
     {
         QFETCH(QString, name);
-        QFETCH(QString, page);
-        QFETCH(QRect, place);
-        QFETCH(QString, text);
         QFETCH(int, maxLength);
         QFETCH(bool, readOnly);
         QFETCH(QString, hint);
         auto w = OpenWindow({"3"});
+        if (!harness::CheckPlace(w.get(), name))
+            return;
         QLineEdit* edit = Edit(w.get(), name);
-        QCOMPARE(edit->parentWidget()->objectName(), page);
-        QCOMPARE(edit->geometry(), place);
-        QCOMPARE(edit->text(), text);
         QCOMPARE(edit->maxLength(), maxLength);
         QCOMPARE(edit->isReadOnly(), readOnly);
         QCOMPARE(edit->toolTip(), hint);
@@ -171,97 +149,44 @@ private slots:
     void labelsAreAsDesigned_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QPoint>("place");
-        QTest::addColumn<QSize>("wrapSize");  // empty for one-line labels
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");  // else one line
         QTest::addColumn<bool>("rightAligned");
-        const QSize line;
-        QTest::newRow("107") << "Label107"
-                             << "TabSheet13" << QPoint(24, 48) << line << "Confidence level" << false;
-        QTest::newRow("112") << "Label112"
-                             << "TabSheet13" << QPoint(120, 88) << line << "Z-score (z)" << true;
-        QTest::newRow("108") << "Label108"
-                             << "TabSheet13" << QPoint(12, 128) << line << "Confidence interval (d)  +/-" << true;
-        QTest::newRow("111") << "Label111"
-                             << "TabSheet13" << QPoint(285, 128) << line << "%" << false;
-        QTest::newRow("109") << "Label109"
-                             << "TabSheet13" << QPoint(102, 168) << line << "Population (N)" << true;
-        QTest::newRow("102") << "Label102"
-                             << "TabSheet13" << QPoint(96, 208) << line << "Percentage (P)" << true;
-        QTest::newRow("103") << "Label103"
-                             << "TabSheet13" << QPoint(285, 208) << line << "%" << false;
-        QTest::newRow("96") << "Label96"
-                            << "TabSheet13" << QPoint(41, 285) << line << "Sample size needed (n)" << true;
-        QTest::newRow("121")
-            << "Label121"
-            << "TabSheet13" << QPoint(412, 48) << QSize(384, 64)
-            << "Use this calculator when you know the overall population and the required confidence interval "
-               "(margin of error), and would like to know the number of people that must be sampled. "
-            << false;
-        QTest::newRow("122") << "Label122"
-                             << "TabSheet13" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
-        QTest::newRow("123") << "Label123"
-                             << "TabSheet13" << QPoint(412, 187) << QSize(385, 32)
-                             << "The formula used to compute the required sample size (n) is as follows:" << false;
-        QTest::newRow("124") << "Label124"
-                             << "TabSheet13" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
-
-        QTest::newRow("94") << "Label94"
-                            << "TabSheet14" << QPoint(24, 48) << line << "Confidence level" << true;
-        QTest::newRow("95") << "Label95"
-                            << "TabSheet14" << QPoint(120, 88) << line << "Z-score (z)" << true;
-        QTest::newRow("98") << "Label98"
-                            << "TabSheet14" << QPoint(94, 128) << line << "Sample size (n)" << true;
-        QTest::newRow("97") << "Label97"
-                            << "TabSheet14" << QPoint(102, 168) << line << "Population (N)" << true;
-        QTest::newRow("99") << "Label99"
-                            << "TabSheet14" << QPoint(96, 208) << line << "Percentage (P)" << true;
-        QTest::newRow("100") << "Label100"
-                             << "TabSheet14" << QPoint(285, 208) << line << "%" << false;
-        QTest::newRow("106") << "Label106"
-                             << "TabSheet14" << QPoint(12, 285) << line << "Confidence interval (d)  +/-" << true;
-        QTest::newRow("101") << "Label101"
-                             << "TabSheet14" << QPoint(285, 285) << line << "%" << false;
-        QTest::newRow("93")
-            << "Label93"
-            << "TabSheet14" << QPoint(412, 48) << QSize(387, 64)
-            << "Use this calculator when you know the overall population and the number of people you'd like "
-               "to sample, and would like to know the resulting confidence interval (margin of error) ."
-            << false;
-        QTest::newRow("119") << "Label119"
-                             << "TabSheet14" << QPoint(412, 124) << QSize(383, 48) << kSkewText << false;
-        QTest::newRow("120") << "Label120"
-                             << "TabSheet14" << QPoint(412, 187) << QSize(383, 32)
-                             << "The formula used to compute the confidence interval (d) is as follows:" << false;
-        QTest::newRow("125") << "Label125"
-                             << "TabSheet14" << QPoint(412, 350) << QSize(379, 32) << kInfiniteText << false;
+        const struct {
+            const char* name;
+            bool wraps, rightAligned;
+        } labels[] = {
+            {"Label107", false, false}, {"Label112", false, true},  {"Label108", false, true},
+            {"Label111", false, false}, {"Label109", false, true},  {"Label102", false, true},
+            {"Label103", false, false}, {"Label96", false, true},   {"Label121", true, false},
+            {"Label122", true, false},  {"Label123", true, false},  {"Label124", true, false},
+            {"Label94", false, true},   {"Label95", false, true},   {"Label98", false, true},
+            {"Label97", false, true},   {"Label99", false, true},   {"Label100", false, false},
+            {"Label106", false, true},  {"Label101", false, false}, {"Label93", true, false},
+            {"Label119", true, false},  {"Label120", true, false},  {"Label125", true, false},
+        };
+        for (const auto& l : labels)
+            QTest::newRow(l.name) << QString(l.name) << l.wraps << l.rightAligned;
     }
     void labelsAreAsDesigned()
     {
         QFETCH(QString, name);
-        QFETCH(QString, page);
-        QFETCH(QPoint, place);
-        QFETCH(QSize, wrapSize);
-        QFETCH(QString, text);
+        QFETCH(bool, wraps);
         QFETCH(bool, rightAligned);
         auto w = OpenWindow({"3"});
+        if (!harness::CheckPlace(w.get(), name))
+            return;
         auto* label = harness::Find<QLabel>(w.get(), name);
         QVERIFY(label);
-        QCOMPARE(label->parentWidget()->objectName(), page);
-        QCOMPARE(label->pos(), place);
-        QCOMPARE(label->text(), text);
         QCOMPARE(label->font().pixelSize(), 13);
         QCOMPARE(bool(label->alignment() & Qt::AlignRight), rightAligned);
-        if (wrapSize.isValid()) {
-            QCOMPARE(label->size(), wrapSize);
+        if (wraps) {
             QVERIFY(label->wordWrap());
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "text cut off at the bottom");
         } else {
             QVERIFY2(label->sizeHint().width() <= label->width(), "text cut off");
         }
         // The labels in front of the fields end just before them.
-        if (rightAligned && place.y() > 48)
+        if (rightAligned && label->y() > 48)
             QVERIFY(label->geometry().right() < 210);
     }
 
@@ -277,10 +202,9 @@ private slots:
         auto w = OpenWindow({"3"});
         const QList<int> levels{80, 90, 95, 99};
         for (int i = 0; i < levels.size(); ++i) {
-            QRadioButton* radio = Radio(w.get(), RadioName(levels[i], page));
-            QCOMPARE(radio->text(), QStringLiteral("%1%").arg(levels[i]));
-            QCOMPARE(radio->pos(), QPoint(146 + 60 * i, 48));
-            QCOMPARE(radio->isChecked(), levels[i] == 95);
+            if (!harness::CheckPlace(w.get(), RadioName(levels[i], page)))
+                return;
+            QCOMPARE(Radio(w.get(), RadioName(levels[i], page))->isChecked(), levels[i] == 95);
         }
         // Selecting one level on a page deselects the others there only.
         harness::Click(Radio(w.get(), RadioName(80, page)));
@@ -331,27 +255,18 @@ private slots:
     void formulaPicturesAreShown_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QRect>("place");
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("sample size") << "Image11"
-                                     << "TabSheet13" << QRect(462, 215, 261, 156) << ":/images/formula-samplesize.svg";
-        QTest::newRow("margin") << "Image9"
-                                << "TabSheet14" << QRect(477, 218, 251, 101) << ":/images/formula-margin.svg";
+        QTest::newRow("sample size") << "Image11";
+        QTest::newRow("margin") << "Image9";
     }
     void formulaPicturesAreShown()
     {
         QFETCH(QString, name);
-        QFETCH(QString, page);
-        QFETCH(QRect, place);
-        QFETCH(QString, picture);
         auto w = OpenWindow({"3"});
+        if (!harness::CheckPlace(w.get(), name))
+            return;
         auto* image = harness::Find<ImageControl>(w.get(), name);
         QVERIFY(image);
-        QCOMPARE(image->parentWidget()->objectName(), page);
-        QCOMPARE(image->geometry(), place);
-        QCOMPARE(image->picture(), picture);
-        QVERIFY(QFileInfo::exists(picture));
+        QVERIFY(QFileInfo::exists(image->picture()));
     }
 
     void nothingIsComputedAtStart()
