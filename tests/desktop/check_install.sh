@@ -22,7 +22,9 @@ for size in 16 22 24 32 48 64 128 256; do
     echo "FAIL: $png is not a $size x $size PNG: $(file -b "$png")"; missing=1
   fi
 done
-expect share/doc/PelmoraQuickTools/LICENSE
+expect share/doc/pelmora-quick-tools/copyright
+expect share/doc/pelmora-quick-tools/changelog.gz
+expect share/man/man1/pelmora-quick-tools.1.gz
 [ -x bin/pelmora-quick-tools ] || { echo "FAIL: the program is not executable"; missing=1; }
 [ "$missing" -eq 0 ]
 
