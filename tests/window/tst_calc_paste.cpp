@@ -147,8 +147,8 @@ private slots:
         QVERIFY2(calc.waitForFinished(180000), "soffice did not finish in 3 minutes");
         QVERIFY2(calc.exitCode() == 0, calc.readAll().constData());
 
-        int kept = 0;
         for (const Copied& c : copied_) {
+            int kept = 0;
             const QList<QList<Cell>> rows = ReadFlatSpreadsheet(out + "/" + c.name + ".fods");
             const QStringList lines = c.text.split('\n', Qt::SkipEmptyParts);
             QCOMPARE(rows.size(), lines.size());
@@ -184,9 +184,11 @@ private slots:
                     }
                 }
             }
+            // Whole numbers and two decimals are shown as copied; at three
+            // decimals only the counts are whole.
+            QVERIFY2(kept >= (c.name == "statistics-3" ? 2 : 10),
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(kept)));
         }
-        // The precisions 0 and 2 and the frequency table's counts and percentages.
-        QVERIFY(kept > 40);
     }
 };
 
