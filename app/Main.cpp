@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -29,13 +30,34 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        switch (event->type()) {
+        case QEvent::ApplicationPaletteChange:
+            if (watched != qApp)
+                break;
+            // At once, so the new palette never shows without the colours;
             m_onChange();
+            [[fallthrough]];
+        case QEvent::ThemeChange:
+        case QEvent::StyleChange:
+            // and again once Qt, the style and the desktop's theme are done
+            // with every widget, whatever they changed after the application
+            // heard of it.
+            if (!m_pending) {
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pending = false;
+                    m_onChange();
+                });
+            }
+            break;
+        default: break;
+        }
         return false;
     }
 
 private:
     std::function<void()> m_onChange;
+    bool m_pending = false;
 };
 
 }  // namespace

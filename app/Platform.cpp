@@ -20,6 +20,13 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text
 
 }  // namespace
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(kProductName);
+    QGuiApplication::setApplicationDisplayName(QString());
+    QGuiApplication::setDesktopFileName(QStringLiteral(PQT_APP_ID));
+}
+
 void ShowMessage(const QString& text, const QString& caption)
 {
     ShowBox(QMessageBox::NoIcon, caption, text);

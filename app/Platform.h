@@ -13,7 +13,16 @@ class QWidget;
 
 namespace platform {
 
+// The error box's caption (kept as it always was); the product's name is
+// kProductName.
 inline const QString kApplicationTitle = QStringLiteral("Pelmora Quick Significance Test");
+inline const QString kProductName = QStringLiteral("Pelmora Quick Tools");
+
+// Names the application as the desktop reads it: the accessibility bus and
+// the class part of WM_CLASS read the application name, the desktop entry is
+// found by the desktop file name (the program's id). No display name is
+// set: the X and Wayland title would append it to every caption.
+void NameApplication();
 
 // Thrown to leave a handler silently.
 class AbortError : public std::exception {

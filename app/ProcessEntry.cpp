@@ -69,10 +69,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     platform::Guarded([&] {
         Application app(argc, argv);
-        QApplication::setApplicationDisplayName(QString());
-        QApplication::setApplicationName(platform::kApplicationTitle);
+        platform::NameApplication();
         QApplication::setApplicationVersion(QStringLiteral(PQT_VERSION));
-        QGuiApplication::setDesktopFileName(QStringLiteral(PQT_APP_ID));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon.svg")));
 
         TDuzurIzevoForm window;

@@ -133,7 +133,9 @@ void Lines(int n)
     PlaceCaretAtLineEnd(memo, middle);
     const double first = KeyMs(memo, QKeySequence(Qt::Key_7));
     std::vector<double> keys, backspaces, undos;
-    for (std::size_t i = 1; i <= 7; ++i) {
+    // LIST_BENCH_KEYS: more keys, for a profile of them.
+    const std::size_t rounds = std::max(7, qEnvironmentVariableIntValue("LIST_BENCH_KEYS"));
+    for (std::size_t i = 1; i <= rounds; ++i) {
         PlaceCaretAtLineEnd(memo, middle + i * 1000);
         keys.push_back(KeyMs(memo, QKeySequence(Qt::Key_7)));
         backspaces.push_back(KeyMs(memo, QKeySequence(Qt::Key_Backspace)));

@@ -18,8 +18,9 @@ sudo_cmd=()
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev clang libclang-rt-14-dev
-          desktop-file-utils appstream dpkg-dev file clang-format
-          fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth)
+          desktop-file-utils appstream dpkg-dev file clang-format lintian
+          fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth x11-utils
+          libreoffice-calc)  # Calc reads the copied HTML in a test (about 290 MB, a minute to install)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,5 +1,7 @@
 #include "stats/DroppedFile.h"
 
+#include "numeric/Numeric.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -153,6 +155,21 @@ void ReadFirstColumnByLines(std::string_view text, char separator, std::vector<s
     }
 }
 
+bool IsNumber(std::string_view value)
+{
+    return numeric::IsNumericText(numeric::Trim(value));
+}
+
+// A header names the column: not a number and not blank, above a number.
+bool StartsWithHeader(const std::vector<std::string>& values)
+{
+    if (values.empty() || numeric::Trim(values.front()).empty() || IsNumber(values.front()))
+        return false;
+    const auto next = std::find_if(values.begin() + 1, values.end(),
+                                   [](const std::string& v) { return !numeric::Trim(v).empty(); });
+    return next != values.end() && IsNumber(*next);
+}
+
 }  // namespace
 
 DroppedFileLayout LayoutOfDroppedFile(std::string_view fileName, std::string_view text)
@@ -183,9 +200,10 @@ std::string ValuesOfDroppedFile(std::string_view fileName, std::string_view text
         values.clear();
         ReadFirstColumnByLines(body, separator, values);
     }
+    const std::size_t first = StartsWithHeader(values) ? 1 : 0;
     std::string out;
-    for (std::size_t v = 0; v < values.size(); ++v) {
-        if (v > 0)
+    for (std::size_t v = first; v < values.size(); ++v) {
+        if (v > first)
             out += '\n';
         out += values[v];
     }

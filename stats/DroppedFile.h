@@ -15,6 +15,10 @@
 // separators and line breaks (read as blanks) and writes a quote as two.
 // When the file ends inside a quoted field, quotes are honoured only within
 // a line, so one stray quote cannot swallow the rest of the file.
+// A table's first row is taken for a header and left out when its first
+// field is not a number while the next row's first field (the next one not
+// blank) is: a spreadsheet's export then goes in without a line the
+// validation would mark. A plain list keeps every line, as a paste would.
 #pragma once
 
 #include <string>

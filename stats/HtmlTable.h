@@ -11,7 +11,9 @@ namespace stats {
 // with headerRow the first line's cells are header cells. Cells are
 // trimmed of blanks and HTML-escaped; a cell whose text is a number also
 // carries its value (sdval, x:num) so that spreadsheets read it as a
-// number whatever their locale. A final line feed ends the last row, it
+// number whatever their locale, and a number format with the decimals the
+// text shows (sdnum; mso-number-format through the cell's class d0, d1, ...
+// in the document's style sheet). A final line feed ends the last row, it
 // does not start an empty one. The result is a small UTF-8 HTML document.
 std::string ReportAsHtmlTable(std::string_view report, bool headerRow);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a package holding the installed layout, with its
-# library dependencies computed from the binary.
+# library dependencies computed from the binary, that lintian passes
+# without an error or a warning.
 #   check_package.sh BUILD_DIR SCRATCH APP_ID VERSION
 set -euo pipefail
 build=$1 out=$2 id=$3 version=$4
@@ -20,4 +21,21 @@ for path in ./usr/bin/pelmora-quick-tools "./usr/share/applications/$id.desktop"
             "./usr/share/icons/hicolor/48x48/apps/$id.png"; do
   grep -qF " $path" <<<"$contents" || { echo "FAIL: the package lacks $path"; exit 1; }
 done
+for path in ./usr/share/doc/pelmora-quick-tools/copyright ./usr/share/doc/pelmora-quick-tools/changelog.gz \
+            ./usr/share/man/man1/pelmora-quick-tools.1.gz; do
+  grep -qF " $path" <<<"$contents" || { echo "FAIL: the package lacks $path"; exit 1; }
+done
+[ "$(dpkg-deb -f "$deb" Description | head -1 | wc -c)" -le 80 ] || { echo "FAIL: the synopsis is 80 characters or more"; exit 1; }
+# The changelog's latest entry is this version.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/pelmora-quick-tools/changelog.gz | zcat | head -1 \
+  | grep -qF "pelmora-quick-tools ($version)" || { echo "FAIL: the changelog does not start with $version"; exit 1; }
+
+# No error and no warning (informational tags are shown, not counted).
+report=$(lintian --tag-display-limit 0 --display-level '>=info' "$deb" 2>&1) || true
+echo "$report"
+while read -r kind _ tag _; do
+  case "$kind" in
+    E: | W:) echo "FAIL: lintian $kind $tag"; exit 1 ;;
+  esac
+done <<<"$report"
 echo "package: $(basename "$deb") checks pass"

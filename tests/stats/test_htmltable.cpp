@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kHead = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
+constexpr const char* kHead = "<body><table>\n";
 constexpr const char* kFoot = "</table></body></html>\n";
 
 std::string Document(const std::string& rows)
@@ -16,9 +16,19 @@ std::string Document(const std::string& rows)
     return kHead + rows + kFoot;
 }
 
-std::string Number(const std::string& value, const std::string& shown)
+// What follows the head: the table.
+std::string Body(const std::string& html)
 {
-    return "<td align=\"right\" sdval=\"" + value + "\" sdnum=\"1033;\" x:num=\"" + value + "\">" + shown + "</td>";
+    const std::size_t at = html.find("<body>");
+    return at == std::string::npos ? html : html.substr(at);
+}
+
+// A number cell: its value, its format's decimals and the text shown.
+std::string Number(const std::string& value, int decimals, const std::string& shown)
+{
+    const std::string code = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
+    return "<td class=\"d" + std::to_string(decimals) + "\" align=\"right\" sdval=\"" + value + "\" sdnum=\"1033;0;"
+           + code + "\" x:num=\"" + value + "\">" + shown + "</td>";
 }
 
 struct HtmlCase {
@@ -32,38 +42,59 @@ class HtmlTableTest : public testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlTableTest, RowsAndCells)
 {
-    EXPECT_EQ(stats::ReportAsHtmlTable(GetParam().report, GetParam().header), Document(GetParam().rows));
+    EXPECT_EQ(Body(stats::ReportAsHtmlTable(GetParam().report, GetParam().header)), Document(GetParam().rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, HtmlTableTest,
     testing::Values(HtmlCase{"Empty", "", false, ""},
                     HtmlCase{"OneLineWithoutLineFeed", "Mean:\t1.5", false,
-                             "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+                             "<tr><td>Mean:</td>" + Number("1.5", 1, "1.5") + "</tr>\n"},
                     HtmlCase{"FinalLineFeedEndsTheRow", "Mean:\t1.5\n", false,
-                             "<tr><td>Mean:</td>" + Number("1.5", "1.5") + "</tr>\n"},
+                             "<tr><td>Mean:</td>" + Number("1.5", 1, "1.5") + "</tr>\n"},
                     HtmlCase{"EmptyFieldStaysACell", "Mean:\t\nMode:\tNone\n", false,
                              "<tr><td>Mean:</td><td></td></tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"},
                     HtmlCase{"EscapedAndTrimmed", "a<b> & \"c\"\t  33.33\n", false,
-                             "<tr><td>a&lt;b&gt; &amp; &quot;c&quot;</td>" + Number("33.33", "33.33") + "</tr>\n"},
+                             "<tr><td>a&lt;b&gt; &amp; &quot;c&quot;</td>" + Number("33.33", 2, "33.33") + "</tr>\n"},
                     HtmlCase{"SignsAndPoints", "-2\t+3\t.5\t1.2.3\t1e5\t+NAN\n", false,
-                             "<tr>" + Number("-2", "-2") + Number("3", "+3") + Number(".5", ".5")
+                             "<tr>" + Number("-2", 0, "-2") + Number("3", 0, "+3") + Number(".5", 1, ".5")
                                  + "<td>1.2.3</td><td>1e5</td><td>+NAN</td></tr>\n"},
+                    HtmlCase{"DecimalsAsShown", "0\t-.5\t5.\t20.00\t-2.000\t0.12345678\n", false,
+                             "<tr>" + Number("0", 0, "0") + Number("-.5", 1, "-.5") + Number("5.", 0, "5.")
+                                 + Number("20.00", 2, "20.00") + Number("-2.000", 3, "-2.000")
+                                 + Number("0.12345678", 8, "0.12345678") + "</tr>\n"},
+                    // Past what a double holds, the spreadsheet's general format.
+                    HtmlCase{"TooManyDecimals", "0.1234567890123456\n", false,
+                             "<tr><td align=\"right\" sdval=\"0.1234567890123456\" sdnum=\"1033;\" "
+                             "x:num=\"0.1234567890123456\">0.1234567890123456</td></tr>\n"},
                     HtmlCase{"CommaDecimalStaysText", "Sum:\t1,5\n", false, "<tr><td>Sum:</td><td>1,5</td></tr>\n"},
                     HtmlCase{"HeaderRow", "Value\tFrequency\n7\t2\n", true,
-                             "<tr><th>Value</th><th>Frequency</th></tr>\n<tr>" + Number("7", "7") + Number("2", "2")
-                                 + "</tr>\n"},
+                             "<tr><th>Value</th><th>Frequency</th></tr>\n<tr>" + Number("7", 0, "7")
+                                 + Number("2", 0, "2") + "</tr>\n"},
                     HtmlCase{"CarriageReturnDropped", "x\ty\r\n", false, "<tr><td>x</td><td>y</td></tr>\n"},
                     HtmlCase{"Utf8Untouched", "\xc3\xa9t\xc3\xa9\t1\n", false,
-                             "<tr><td>\xc3\xa9t\xc3\xa9</td>" + Number("1", "1") + "</tr>\n"}),
+                             "<tr><td>\xc3\xa9t\xc3\xa9</td>" + Number("1", 0, "1") + "</tr>\n"}),
     [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
+
+// Excel reads a cell's format from its class: one rule for each count of
+// decimals in the table, none when there is no number.
+TEST(HtmlTable, StyleSheetHasAClassPerFormatUsed)
+{
+    const auto head = [](const std::string& html) { return html.substr(0, html.find("<body>")); };
+    EXPECT_EQ(head(stats::ReportAsHtmlTable("a\t2.000\n1\t3.250\n7\n", false)),
+              "<html><head><meta charset=\"utf-8\"><style>\n"
+              "td.d0 {mso-number-format:\"0\";}\n"
+              "td.d3 {mso-number-format:\"0\\.000\";}\n"
+              "</style></head>");
+    EXPECT_EQ(head(stats::ReportAsHtmlTable("Mode:\tNone\n", false)), "<html><head><meta charset=\"utf-8\"></head>");
+}
 
 TEST(HtmlTable, StatisticsReportGivesOneRowPerField)
 {
     const std::string report = stats::BuildStatisticsReport({{"Sum:", "12"}, {"Mode:", "None"}, {"Mean:", ""}});
-    EXPECT_EQ(stats::ReportAsHtmlTable(report, false), Document("<tr><td>Sum:</td>" + Number("12", "12")
-                                                                + "</tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"
-                                                                  "<tr><td>Mean:</td><td></td></tr>\n"));
+    EXPECT_EQ(Body(stats::ReportAsHtmlTable(report, false)), Document("<tr><td>Sum:</td>" + Number("12", 0, "12")
+                                                                      + "</tr>\n<tr><td>Mode:</td><td>None</td></tr>\n"
+                                                                        "<tr><td>Mean:</td><td></td></tr>\n"));
 }
 
 TEST(HtmlTable, FrequencyReportKeepsItsColumnsAndPadsNoCell)

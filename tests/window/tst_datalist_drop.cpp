@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("csv inside a line goes after it")
             << "10\n20" << int(At::MiddleOfFirstLine) << "survey.csv" << csv << "10\n12\n7.5\n3\n20"
             << "5";
+        // A spreadsheet's export: its header row is left out, so no box comes.
+        QTest::newRow("csv with a header row")
+            << "1" << int(At::End) << "survey.csv" << QByteArray("\xEF\xBB\xBFScore,Age\r\n12,34\r\n7.5,19\r\n")
+            << "1\n12\n7.5"
+            << "3";
         QTest::newRow("plain list") << "" << int(At::End) << "values.txt" << QByteArray("4\n5\n6\n") << "4\n5\n6"
                                     << "3";
         // A spreadsheet's "Unicode text": UTF-16 with a byte-order mark, tab-separated.
@@ -118,16 +123,25 @@ private slots:
         QCOMPARE(TextOf(list), before);
     }
 
-    void headerAndTextAreValidatedAsAPasteWouldBe()
+    // Below the header, text is validated as a paste of it would be; a
+    // header line pasted (not dropped) is marked as before.
+    void textIsValidatedAsAPasteWouldBe()
     {
         auto w = OpenWindow();
         auto* list = harness::Memo(w.get());
         QVERIFY(DropUrls(list, {File("survey.csv", "score,age\n12,34\nn/a,19\n")}, PointAt(list, At::End)));
-        QCOMPARE(TextOf(list), "* score\n12\n* n/a");
-        const QList<harness::BoxRecord> boxes = harness::TakeBoxes();
+        QCOMPARE(TextOf(list), "12\n* n/a");
+        QList<harness::BoxRecord> boxes = harness::TakeBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, harness::kInvalidValuesMessage);
         QCOMPARE(harness::Field(w.get(), "editNumberOfItems"), "1");
+
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        harness::Paste(list, "\nscore\n13");
+        QCOMPARE(TextOf(list), "12\n* n/a\n* score\n13");
+        boxes = harness::TakeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, harness::kInvalidValuesMessage);
     }
 
     void severalFilesGoInInOrder()

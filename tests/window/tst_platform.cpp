@@ -6,14 +6,56 @@
 #include "app/Platform.h"
 #include "numeric/FloatingPoint.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
 #include <stdexcept>
 
 class PlatformTest : public QObject {
     Q_OBJECT
 
+    // One X property of a window as xprop prints it.
+    static QString XProperty(WId window, const char* name)
+    {
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(window), name});
+        if (!xprop.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    }
+
 private slots:
+    // Before any window: X takes WM_CLASS from the name at the first window.
+    void initTestCase() { platform::NameApplication(); }
+
+    // The desktop's names for the program: the accessibility bus reads the
+    // application name, X the class part of WM_CLASS, the desktop finds the
+    // entry by the desktop file name. A title stays the window's own: no
+    // display name is appended to a box's caption.
+    void applicationIsNamedAsTheProduct()
+    {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Pelmora Quick Tools"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("com.pelmora.QuickTools"));
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(application);
+        QCOMPARE(application->text(QAccessible::Name), QStringLiteral("Pelmora Quick Tools"));
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("WM_CLASS and the X title are checked on the xcb platform");
+        auto w = harness::OpenWindow();
+        QWidget box;
+        box.setWindowTitle(QStringLiteral("Error"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QCOMPARE(XProperty(w->winId(), "WM_CLASS"),
+                 QStringLiteral("WM_CLASS(STRING) = \"%1\", \"Pelmora Quick Tools\"").arg(program));
+        QCOMPARE(XProperty(w->winId(), "_NET_WM_NAME"),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Pelmora Quick Tools\""));
+        QCOMPARE(XProperty(box.winId(), "_NET_WM_NAME"), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Error\""));
+    }
+
     void escapedErrorShowsTheErrorBox_data()
     {
         QTest::addColumn<QString>("message");

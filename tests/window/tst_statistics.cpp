@@ -5,6 +5,7 @@
 #include "Harness.h"
 
 #include "app/DataListEdit.h"
+#include "stats/HtmlTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -346,12 +347,13 @@ private slots:
         QVERIFY(data->hasText() && data->hasHtml());
         QVERIFY(data->text().startsWith("Sum:\t17\nNumber of items:\t3\n"));
         QString html = data->html();
+        QCOMPARE(html, QString::fromStdString(stats::ReportAsHtmlTable(data->text().toStdString(), false)));
         QCOMPARE(html.count("<tr>"), 16);
-        QVERIFY2(
-            html.contains(
-                R"(<tr><td>Mean:</td><td align="right" sdval="5.667" sdnum="1033;" x:num="5.667">5.667</td></tr>)"),
-            qPrintable(html));
-        QVERIFY2(html.contains("<tr><td>Mode:</td><td align=\"right\" sdval=\"5\""), qPrintable(html));
+        // Each number with the decimals the window shows.
+        QVERIFY2(html.contains(R"(<tr><td>Mean:</td><td class="d3" align="right" sdval="5.667" sdnum="1033;0;0.000")"),
+                 qPrintable(html));
+        QVERIFY2(html.contains(R"(<tr><td>Mode:</td><td class="d0" align="right" sdval="5" sdnum="1033;0;0")"),
+                 qPrintable(html));
 
         harness::Click(harness::Find<QPushButton>(w.get(), "BtnCopyFreqToClip"));
         data = QApplication::clipboard()->mimeData();
@@ -360,10 +362,12 @@ private slots:
         html = data->html();
         QVERIFY2(html.contains("<tr><th>Value</th><th>Frequency</th><th>Percent</th><th>Cumulative Percent</th></tr>"),
                  qPrintable(html));
-        QVERIFY2(html.contains(R"(<tr><td align="right" sdval="7" sdnum="1033;" x:num="7">7</td>)"
-                               R"(<td align="right" sdval="1" sdnum="1033;" x:num="1">1</td>)"
-                               R"(<td align="right" sdval="33.33" sdnum="1033;" x:num="33.33">33.33</td>)"),
-                 qPrintable(html));
+        QCOMPARE(html, QString::fromStdString(stats::ReportAsHtmlTable(data->text().toStdString(), true)));
+        QVERIFY2(
+            html.contains(R"(<tr><td class="d0" align="right" sdval="7" sdnum="1033;0;0" x:num="7">7</td>)"
+                          R"(<td class="d0" align="right" sdval="1" sdnum="1033;0;0" x:num="1">1</td>)"
+                          R"(<td class="d2" align="right" sdval="33.33" sdnum="1033;0;0.00" x:num="33.33">33.33</td>)"),
+            qPrintable(html));
         QVERIFY(html.contains(R"(<tr><td>Total</td>)"));
     }
 

@@ -64,6 +64,25 @@ QStringList Unreadable(QWidget* window, const QString& except = {})
     return faults;
 }
 
+enum class Switch { AtStart, Palette, DesktopTheme };
+
+// A palette switched to while running: by the program's palette alone, or
+// as a desktop's theme does it (style, palette, then the theme change sent
+// to every window), with the events that follow handled.
+void SwitchTo(const QPalette& palette, Switch how)
+{
+    if (how == Switch::DesktopTheme)
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(palette);
+    if (how == Switch::DesktopTheme) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QEvent change(QEvent::ThemeChange);
+            QCoreApplication::sendEvent(top, &change);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class ThemeTest : public QObject {
@@ -98,18 +117,30 @@ private slots:
 
     void darkPaletteReadsEverywhere_data()
     {
-        QTest::addColumn<bool>("startedDark");
-        QTest::newRow("started dark") << true;
-        QTest::newRow("switched while running") << false;
+        QTest::addColumn<int>("how");
+        QTest::newRow("started dark") << int(Switch::AtStart);
+        QTest::newRow("switched while running") << int(Switch::Palette);
+        QTest::newRow("switched by the desktop's theme") << int(Switch::DesktopTheme);
     }
     void darkPaletteReadsEverywhere()
     {
-        QFETCH(bool, startedDark);
-        if (startedDark)
+        QFETCH(int, how);
+        if (Switch(how) == Switch::AtStart)
             QApplication::setPalette(harness::DarkPalette());
-        auto w = harness::OpenWindow();
-        if (!startedDark)
-            QApplication::setPalette(harness::DarkPalette());
+        auto w = harness::OpenWindow({"3"});
+        auto* needed = harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded");
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditConfidenceInterval1"), "5");
+        QVERIFY(!needed->text().isEmpty());
+        if (Switch(how) != Switch::AtStart)
+            SwitchTo(harness::DarkPalette(), Switch(how));
+        // The sample size needed: a lighter green, as when started dark, and
+        // it stays so when the answer changes.
+        const QColor startedDark = theme::Readable(QColor(0, 128, 0), harness::DarkPalette().color(QPalette::Button));
+        QCOMPARE(needed->palette().color(QPalette::Text), startedDark);
+        harness::Type(harness::Find<QLineEdit>(w.get(), "EditConfidenceInterval1"), "\b3");
+        QCOMPARE(needed->palette().color(QPalette::Text), startedDark);
+        const QColor ink = Ink(needed, needed->palette().color(QPalette::Base));
+        QVERIFY2(ink.green() > ink.red() + 40 && ink.green() > ink.blue() + 40, qPrintable(ink.name()));
         QCOMPARE(w->palette().color(QPalette::Window), harness::DarkPalette().color(QPalette::Window));
         auto* mean = harness::Find<QLineEdit>(w.get(), "editMean");
         QCOMPARE(mean->palette().color(QPalette::Base), harness::DarkPalette().color(QPalette::Button));
@@ -120,12 +151,10 @@ private slots:
         QVERIFY(theme::Contrast(Ink(formula, harness::DarkPalette().color(QPalette::Window)),
                                 harness::DarkPalette().color(QPalette::WindowText))
                 < 1.3);
-        // Still green, a lighter one.
-        const QColor green = harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text);
-        QVERIFY(green.green() > green.red() && green.green() > green.blue());
+        QVERIFY(startedDark.green() > startedDark.red() && startedDark.green() > startedDark.blue());
 
         // And back: the design's colours return.
-        QApplication::setPalette(light);
+        SwitchTo(light, Switch(how) == Switch::AtStart ? Switch::Palette : Switch(how));
         QCOMPARE(w->palette().color(QPalette::Window), QColor(236, 236, 236));
         QCOMPARE(harness::Find<QLineEdit>(w.get(), "EditSampleSizeNeeded")->palette().color(QPalette::Text),
                  QColor(0, 128, 0));
