@@ -176,6 +176,7 @@ void DataListIndex::InsertOrdered(std::uint32_t id)
     groups_[id].hashAndFlag |= kInList;
     if (blocks_.empty()) {
         blocks_.push_back({id});
+        blockCount_.assign(1, groups_[id].count);
         return;
     }
     auto [b, offset] = Locate(id);
@@ -185,11 +186,14 @@ void DataListIndex::InsertOrdered(std::uint32_t id)
     }
     auto& block = blocks_[b];
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(offset), id);
+    blockCount_[b] += groups_[id].count;
     if (block.size() >= 2 * kBlock) {
         std::vector<std::uint32_t> upper(block.begin() + kBlock, block.end());
         block.resize(kBlock);
         block.shrink_to_fit();
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(upper));
+        blockCount_.insert(blockCount_.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
+        SumBlockCounts(b, b + 2);
     }
 }
 
@@ -200,8 +204,11 @@ void DataListIndex::EraseOrdered(std::uint32_t id)
     const auto [b, offset] = Locate(id);
     auto& block = blocks_[b];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(offset));
-    if (block.empty())
+    blockCount_[b] -= groups_[id].count;
+    if (block.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+        blockCount_.erase(blockCount_.begin() + static_cast<std::ptrdiff_t>(b));
+    }
 }
 
 void DataListIndex::RebuildOrder(const std::vector<std::uint32_t>& born)
@@ -215,17 +222,12 @@ void DataListIndex::RebuildOrder(const std::vector<std::uint32_t>& born)
         for (std::uint32_t id : block)
             if (groups_[id].hashAndFlag & kInList)
                 kept.push_back(id);
-    std::vector<FrequencyEntry> entries(born.size());
-    for (std::size_t i = 0; i < born.size(); ++i) {
-        entries[i].text = std::move(groups_[born[i]].text);
-        entries[i].count = born[i];
-    }
-    if (entries.size() > 1)
-        SortFrequencyEntries(entries, 0, entries.size() - 1);
+    // Sorted by their texts where they are, without a copy of each.
+    const std::vector<std::uint32_t> order
+        = NaturalOrderOf(born.size(), [this, &born](std::size_t k) { return std::string_view(groups_[born[k]].text); });
     std::vector<std::uint32_t> fresh(born.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto id = static_cast<std::uint32_t>(entries[i].count);
-        groups_[id].text = std::move(entries[i].text);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::uint32_t id = born[order[i]];
         groups_[id].hashAndFlag |= kInList;
         fresh[i] = id;
     }
@@ -236,6 +238,18 @@ void DataListIndex::RebuildOrder(const std::vector<std::uint32_t>& born)
     for (std::size_t i = 0; i < all.size(); i += kBlock)
         blocks_.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(i),
                              all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kBlock)));
+    blockCount_.assign(blocks_.size(), 0);
+    SumBlockCounts(0, blocks_.size());
+}
+
+void DataListIndex::SumBlockCounts(std::size_t from, std::size_t to)
+{
+    for (std::size_t b = from; b < to; ++b) {
+        long count = 0;
+        for (std::uint32_t id : blocks_[b])
+            count += groups_[id].count;
+        blockCount_[b] = count;
+    }
 }
 
 void DataListIndex::EnsurePrefix() const
@@ -250,8 +264,7 @@ void DataListIndex::EnsurePrefix() const
         blockRow_[b] = row;
         blockCumulative_[b] = cumulative;
         row += blocks_[b].size();
-        for (std::uint32_t id : blocks_[b])
-            cumulative += groups_[id].count;
+        cumulative += blockCount_[b];
     }
     blockRow_[blocks_.size()] = row;
     blockCumulative_[blocks_.size()] = cumulative;
@@ -375,14 +388,32 @@ DataListIndex::RowChanges DataListIndex::ReplaceLines(std::size_t first, std::si
     const bool whole = first == 0 && removed == LineCount();
 
     LineUpdate update;
+    // The groups whose counts a small update changes: their blocks' counts
+    // are summed again (a large one sums every block).
+    std::vector<std::uint32_t> touched;
+    if (small)
+        touched.assign(group_.begin() + static_cast<std::ptrdiff_t>(first),
+                       group_.begin() + static_cast<std::ptrdiff_t>(first + removed));
     TakeOutLines(first, removed, whole, update);
     ReadNewLines(count, line, update);
+    if (small)
+        touched.insert(touched.end(), update.groups.begin(), update.groups.end());
     SpliceListOrder(first, removed, whole, update);
     MarkSumBlocks(first, removed, count);
     if (whole)
         sorted_.clear();
     UpdateSortedValues(update.oldValues, update.newValues);
     RowChanges changes = UpdateGroupOrder(update.emptied, update.born, small);
+    if (changes.reset) {
+        SumBlockCounts(0, blocks_.size());
+    } else {
+        for (std::uint32_t g : touched)
+            if (g != kNone && (groups_[g].hashAndFlag & kInList)) {
+                const std::size_t b = Locate(g).first;
+                SumBlockCounts(b, b + 1);
+            }
+    }
+    prefixValid_ = false;
     if (!small)
         TrimCapacities();
     return changes;
@@ -539,6 +570,7 @@ std::size_t DataListIndex::MemoryBytes() const
     for (const auto& block : blocks_)
         bytes += block.capacity() * sizeof(std::uint32_t);
     bytes += blockRow_.capacity() * sizeof(std::size_t) + blockCumulative_.capacity() * sizeof(long);
+    bytes += blockCount_.capacity() * sizeof(long);
     bytes += sumAtBlockEnd_.capacity() * sizeof(double);
     bytes += blockSums_.capacity() * sizeof(BlockSums) + blockDirty_.capacity();
     return bytes;

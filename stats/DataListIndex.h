@@ -220,6 +220,10 @@ private:
 
     std::vector<std::vector<std::uint32_t>> blocks_;
     mutable bool prefixValid_ = false;
+    // The counts of each block's groups, kept with every change, so that
+    // the prefixes below cost a pass over the blocks, not the groups.
+    std::vector<long> blockCount_;
+    void SumBlockCounts(std::size_t from, std::size_t to);
     mutable std::vector<std::size_t> blockRow_;  // first row of each block, then the row count
     mutable std::vector<long> blockCumulative_;  // counts before each block
 };

@@ -26,38 +26,35 @@ int CompareNaturalOrder(const char* a, const char* b)
     return natural::Compare(natural::CText{a}, natural::CText{b});
 }
 
-void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last)
+std::vector<std::uint32_t> NaturalOrderOf(std::size_t count, const std::function<std::string_view(std::size_t)>& text)
 {
-    if (first >= last || last >= entries.size())
-        return;
     // A bottom-up merge sort of small keys: n log n comparisons, and it
     // never reads outside the range whatever the comparison answers; ties
     // keep their order. A key carries a short text itself, so comparisons
-    // run through memory in order instead of chasing every entry.
+    // run through memory in order instead of chasing every text.
     struct Key {
         char text[24];
-        std::size_t entry;
+        std::uint32_t index;
     };
-    const auto textOf
-        = [&entries](const Key& k) { return k.text[sizeof k.text - 1] == 0 ? k.text : entries[k.entry].text.c_str(); };
-    const std::size_t m = last - first + 1;
-    std::vector<Key> keys(m), buffer(m);
-    for (std::size_t k = 0; k < m; ++k) {
-        const std::string& text = entries[first + k].text;
+    std::vector<Key> keys(count), buffer(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view t = text(k);
         Key& key = keys[k];
-        key.entry = first + k;
-        // Longer texts (or ones holding a zero byte) are read from the entry.
-        const bool inline_ = text.size() < sizeof key.text && text.find('\0') == std::string::npos;
+        key.index = static_cast<std::uint32_t>(k);
+        // Longer texts (or ones holding a zero byte) are read where they are.
+        const bool inline_ = t.size() < sizeof key.text && t.find('\0') == std::string_view::npos;
         std::memset(key.text, 0, sizeof key.text);
         if (inline_)
-            std::memcpy(key.text, text.data(), text.size());
+            std::memcpy(key.text, t.data(), t.size());
         else
             key.text[sizeof key.text - 1] = 1;
     }
+    const auto textOf
+        = [&text](const Key& k) { return k.text[sizeof k.text - 1] == 0 ? k.text : text(k.index).data(); };
     const auto before = [&textOf](const Key& x, const Key& y) { return CompareNaturalOrder(textOf(x), textOf(y)) < 0; };
-    for (std::size_t width = 1; width < m; width *= 2) {
-        for (std::size_t lo = 0; lo < m; lo += 2 * width) {
-            const std::size_t mid = std::min(lo + width, m), hi = std::min(lo + 2 * width, m);
+    for (std::size_t width = 1; width < count; width *= 2) {
+        for (std::size_t lo = 0; lo < count; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
                 buffer[k++] = before(keys[j], keys[i]) ? keys[j++] : keys[i++];
@@ -68,10 +65,23 @@ void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t firs
         }
         keys.swap(buffer);
     }
+    buffer = {};
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = keys[k].index;
+    return order;
+}
+
+void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last)
+{
+    if (first >= last || last >= entries.size())
+        return;
+    const std::vector<std::uint32_t> order = NaturalOrderOf(
+        last - first + 1, [&entries, first](std::size_t k) { return std::string_view(entries[first + k].text); });
     std::vector<FrequencyEntry> sorted;
-    sorted.reserve(m);
-    for (const Key& key : keys)
-        sorted.push_back(std::move(entries[key.entry]));
+    sorted.reserve(order.size());
+    for (std::uint32_t k : order)
+        sorted.push_back(std::move(entries[first + k]));
     std::move(sorted.begin(), sorted.end(), entries.begin() + static_cast<std::ptrdiff_t>(first));
 }
 

@@ -5,6 +5,8 @@
 
 #include "stats/DataList.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,11 @@ struct FrequencyEntry {
     // The counts of this entry and all before it (set once sorted).
     long cumulative = 0;
 };
+
+// The stable natural order of `count` texts (text(k) views the k-th, a
+// whole std::string, so read as a C string as CompareNaturalOrder reads
+// it): their indices, sorted.
+std::vector<std::uint32_t> NaturalOrderOf(std::size_t count, const std::function<std::string_view(std::size_t)>& text);
 
 // Sorts entries first..last (inclusive) by natural order of their texts.
 void SortFrequencyEntries(std::vector<FrequencyEntry>& entries, std::size_t first, std::size_t last);
