@@ -68,13 +68,24 @@ void ResetPeak()
         file.write("5");
 }
 
-// Milliseconds one key takes to be handled, its repaint included.
-double KeyMs(QWidget* target, QKeySequence key)
+// Milliseconds the window has spent in its data list handlers so far (the
+// window adds them up while PQT_STATS_TIMING is set).
+double HandlerMs()
 {
+    return static_cast<double>(qApp->property("pqtStatisticsHandlerNs").toLongLong()) / 1e6;
+}
+
+// Milliseconds one key takes to be handled, its repaint included; of which
+// in the window's handlers (`own`).
+double KeyMs(QWidget* target, QKeySequence key, double* own = nullptr)
+{
+    const double before = HandlerMs();
     QElapsedTimer t;
     t.start();
     QTest::keySequence(target, key);
     QApplication::processEvents();
+    if (own)
+        *own = HandlerMs() - before;
     return Ms(t);
 }
 
@@ -131,13 +142,15 @@ void Lines(int n)
     // then more; each Backspace and Ctrl+Z after a key of its own.
     const std::size_t middle = memo->LineCount() / 2;
     PlaceCaretAtLineEnd(memo, middle);
-    const double first = KeyMs(memo, QKeySequence(Qt::Key_7));
-    std::vector<double> keys, backspaces, undos;
+    double firstOwn = 0, own = 0;
+    const double first = KeyMs(memo, QKeySequence(Qt::Key_7), &firstOwn);
+    std::vector<double> keys, owns, backspaces, undos;
     // LIST_BENCH_KEYS: more keys, for a profile of them.
     const std::size_t rounds = std::max(7, qEnvironmentVariableIntValue("LIST_BENCH_KEYS"));
     for (std::size_t i = 1; i <= rounds; ++i) {
         PlaceCaretAtLineEnd(memo, middle + i * 1000);
-        keys.push_back(KeyMs(memo, QKeySequence(Qt::Key_7)));
+        keys.push_back(KeyMs(memo, QKeySequence(Qt::Key_7), &own));
+        owns.push_back(own);
         backspaces.push_back(KeyMs(memo, QKeySequence(Qt::Key_Backspace)));
         PlaceCaretAtLineEnd(memo, middle + i * 1000 + 1);
         KeyMs(memo, QKeySequence(Qt::Key_8));
@@ -145,10 +158,11 @@ void Lines(int n)
     }
     const QString items = harness::Field(w.get(), "editNumberOfItems");
     harness::TakeBoxes();
-    std::printf("%9d lines: paste %8.0f ms = %.2f x lean pass (%6.0f ms) [goal: <= 2]; first key %6.1f ms, keys %6.1f "
-                "ms, Backspace %6.1f ms, Ctrl+Z %6.1f ms [goal: <= 250, first <= later]; items %s\n",
-                n, paste, paste / lean, lean, first, Median(keys), Median(backspaces), Median(undos),
-                qPrintable(items));
+    std::printf("%9d lines: paste %8.0f ms = %.2f x lean pass (%6.0f ms) [goal: <= 2]; first key %6.1f ms (own "
+                "handlers %6.1f), keys %6.1f ms (%6.1f), Backspace %6.1f ms, Ctrl+Z %6.1f ms [goal: <= 250, first <= "
+                "later]; items %s\n",
+                n, paste, paste / lean, lean, first, firstOwn, Median(keys), Median(owns), Median(backspaces),
+                Median(undos), qPrintable(items));
     std::printf("%9s        memory: peak during the paste %6.0f MB = %.2f x what the list (%5.0f MB) and its index "
                 "(%5.0f MB) hold [goal: <= 2]; resident after the paste %6.0f MB\n",
                 "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, held / 1e6);
@@ -201,6 +215,7 @@ void LongLine(int bytes)
 
 int main(int argc, char** argv)
 {
+    qputenv("PQT_STATS_TIMING", "1");
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode != "lines" && mode != "long-line") {
