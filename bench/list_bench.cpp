@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ void Lines(int n)
     QApplication::clipboard()->setText(text);
     text = {};
     QApplication::processEvents();
+    // What the allocator keeps of memory freed before (the lean pass's)
+    // would hide part of the paste's peak: it goes back first.
+    malloc_trim(0);
     const double before = StatusBytes("VmRSS");
     ResetPeak();
     QElapsedTimer t;
