@@ -33,8 +33,9 @@ QString Count(QWidget* w)
     return harness::Field(w, "editNumberOfItems");
 }
 
-// The enabled entries of the list's context menu.
-QStringList MenuEntries(DataListEdit* memo)
+// Opens the list's context menu at a position of the list: its enabled
+// entries, and the one named `choose` chosen.
+QStringList MenuEntries(DataListEdit* memo, int position = 0, const QString& choose = {})
 {
     QStringList enabled;
     QTimer::singleShot(0, [&] {
@@ -43,9 +44,12 @@ QStringList MenuEntries(DataListEdit* memo)
         for (QAction* action : menu->actions())
             if (!action->isSeparator() && action->isEnabled())
                 enabled << action->text().remove('&');
+        for (QAction* action : menu->actions())
+            if (action->text() == choose)
+                action->trigger();
         menu->close();
     });
-    const QPoint at = memo->cursorRectAt(0).center();
+    const QPoint at = memo->cursorRectAt(position).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
     QApplication::sendEvent(memo->viewport(), &event);
     return enabled;
@@ -362,22 +366,7 @@ private slots:
         DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, "1\n2\n3");
         memo->setSelection(2, 4);  // "2\n"
-        QStringList enabled;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator() && action->isEnabled())
-                    enabled << action->text().remove('&');
-            for (QAction* action : menu->actions())
-                if (action->text() == QLatin1String("Delete"))
-                    action->trigger();
-            menu->close();
-        });
-        const QPoint at = memo->cursorRectAt(3).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(memo->viewport(), &event);
-        QCOMPARE(enabled, (QStringList{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+        QCOMPARE(MenuEntries(memo, 3, "Delete"), (QStringList{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
         QCOMPARE(TextOf(memo), "1\n3");
         QCOMPARE(Count(w.get()), "2");
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
