@@ -78,24 +78,24 @@ std::string MarkerOf(const QString& marker)
 // from where the one before ended (a line's start costs a walk otherwise).
 class BoxLineReader {
 public:
-    explicit BoxLineReader(const TextBuffer& buffer, std::size_t first = 0) : buffer_(buffer), first_(first) {}
+    explicit BoxLineReader(const TextBuffer& buffer, std::size_t first = 0) : m_buffer(buffer), m_first(first) {}
     std::string_view operator()(std::size_t k)
     {
-        const std::size_t line = first_ + k;
-        if (line != next_)
-            offset_ = buffer_.LineStart(line);
-        const std::size_t length = buffer_.LineLength(line);
-        const std::string_view text = buffer_.Text().substr(offset_, length);
-        offset_ += length + 1;
-        next_ = line + 1;
+        const std::size_t line = m_first + k;
+        if (line != m_next)
+            m_offset = m_buffer.LineStart(line);
+        const std::size_t length = m_buffer.LineLength(line);
+        const std::string_view text = m_buffer.Text().substr(m_offset, length);
+        m_offset += length + 1;
+        m_next = line + 1;
         return text;
     }
 
 private:
-    const TextBuffer& buffer_;
-    std::size_t first_;
-    std::size_t next_ = static_cast<std::size_t>(-1);
-    std::size_t offset_ = 0;
+    const TextBuffer& m_buffer;
+    std::size_t m_first;
+    std::size_t m_next = static_cast<std::size_t>(-1);
+    std::size_t m_offset = 0;
 };
 
 // A line of the list is to be synced again.
