@@ -256,21 +256,23 @@ void TstCopyResults::everyPage_data()
                           "Confidence level\t0.877\n"
                           "Confidence level, one tail\t0.938\n")
         << QStringLiteral("-1.90") << QStringLiteral("0.00");
-    QTest::newRow("interval of a percentage")
-        << "TabSheet19" << QStringList{"EditPctIP=20", "EditNIP=100"}
-        << QStringLiteral("Significance Testing - Differences and Intervals - Interval of a Percentage\n"
-                          "Percentage (p)\t20\n"
-                          "Sample size (n)\t100\n"
-                          "Confidence level\t95%\n"
-                          "Percentage\t20.00\n"
-                          "Effective base\t100.0\n"
-                          "Wilson (1927)\t13.34\n"
-                          "Wilson (1927), upper %\t28.88\n"
-                          "Clopper-Pearson (1934)\t12.67\n"
-                          "Clopper-Pearson (1934), upper %\t29.18\n"
-                          "Wald (for comparison)\t12.16\n"
-                          "Wald (for comparison), upper %\t27.84\n")
-        << QStringLiteral("100.0") << QStringLiteral("0.0");
+    QTest::newRow("interval of a percentage, its note")
+        << "TabSheet19" << QStringList{"EditCountIP=3", "EditNIP=20"}
+        << QStringLiteral(
+               "Significance Testing - Differences and Intervals - Interval of a Percentage\n"
+               "or count (x)\t3\n"
+               "Sample size (n)\t20\n"
+               "Confidence level\t95%\n"
+               "Percentage\t15.00\n"
+               "Effective base\t20.0\n"
+               "Wilson (1927)\t5.24\n"
+               "Wilson (1927), upper %\t36.04\n"
+               "Clopper-Pearson (1934)\t3.21\n"
+               "Clopper-Pearson (1934), upper %\t37.89\n"
+               "Wald (for comparison)\t-0.65\n"
+               "Wald (for comparison), upper %\t30.65\n"
+               "Effective base under 30. Wald not recommended (npq under 5). Interval wider than 20 points.\n")
+        << QStringLiteral("20.0") << QStringLiteral("0.0");
     QTest::newRow("sample size needed")
         << "TabSheet13"
         << QStringList{"Rb99", "EditConfidenceInterval1=3", "EditPopulation1=20000", "EditIncidence1=20",
