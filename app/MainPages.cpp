@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -90,6 +92,24 @@ void TDuzurIzevoForm::BindCopyResults()
             page.sheet->addAction(copy);
             page.sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
         }
+    // A field's own menu (undo, cut, copy, paste ...) ends with it too.
+    std::vector<QLineEdit*> fields;
+    for (const page::Declaration& page : Pages) {
+        for (const page::Input& input : page.inputs)
+            fields.push_back(input.edit);
+        fields.insert(fields.end(), page.outputs.begin(), page.outputs.end());
+    }
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    for (QLineEdit* field : fields) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [field, copy](const QPoint& at) {
+            const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            menu->addSeparator();
+            menu->addAction(copy);
+            menu->exec(field->mapToGlobal(at));
+        });
+    }
 }
 
 void TDuzurIzevoForm::CopyShownPageResults()

@@ -1,8 +1,8 @@
 // Copy Results on every instrument page, through the real window: a page's
-// inputs typed and its radios clicked as a user would, then Ctrl+Shift+C and
-// the page's context menu each put its captions and texts on the clipboard,
-// as tab-separated text and as an HTML table whose numbers keep the shown
-// decimals. One row per page.
+// inputs typed and its radios clicked as a user would, then Ctrl+Shift+C,
+// the page's context menu and a field's each put its captions and texts on
+// the clipboard, as tab-separated text and as an HTML table whose numbers
+// keep the shown decimals. One row per page.
 #include "Harness.h"
 
 #include "app/DataListEdit.h"
@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+
+#include <algorithm>
 
 using harness::OpenWindow;
 
@@ -55,9 +57,9 @@ Copied Clipboard()
     return data ? Copied{data->text(), data->html()} : Copied{};
 }
 
-// Right-clicks the page's first label and chooses "Copy Results" from the
-// menu that opens; the menu's entries come back.
-QStringList CopyByContextMenu(QWidget* sheet)
+// Right-clicks the control and chooses "Copy Results" from the menu that
+// opens; the menu's entries come back.
+QStringList CopyByContextMenu(QWidget* target)
 {
     QStringList entries;
     QTimer::singleShot(0, [&entries] {
@@ -75,8 +77,6 @@ QStringList CopyByContextMenu(QWidget* sheet)
         else
             menu->close();
     });
-    auto* label = sheet->findChild<QLabel*>();
-    QWidget* target = label ? static_cast<QWidget*>(label) : sheet;
     const QPoint at = target->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
@@ -354,13 +354,25 @@ void TstCopyResults::everyPage()
                  QStringLiteral("sdval=\"%1\" sdnum=\"1033;0;%2\" x:num=\"%1\">%1</td>").arg(number, format)),
              qPrintable(byKey.html));
 
-    // The page's context menu, its entry showing the shortcut.
+    // The page's context menu (a right click on a label goes to the page),
+    // its entry showing the shortcut.
     EmptyClipboard();
-    const QStringList entries = CopyByContextMenu(page);
-    QCOMPARE(entries, QStringList{QStringLiteral("Copy Results\tCtrl+Shift+C")});
+    auto* label = page->findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(CopyByContextMenu(label), QStringList{QStringLiteral("Copy Results\tCtrl+Shift+C")});
     const Copied byMenu = Clipboard();
     QCOMPARE(byMenu.text, byKey.text);
     QCOMPARE(byMenu.html, byKey.html);
+
+    // The menu of the field showing the number, after its editing entries.
+    const QList<QLineEdit*> fields = page->findChildren<QLineEdit*>();
+    const auto field = std::find_if(fields.begin(), fields.end(), [&](QLineEdit* e) { return e->text() == number; });
+    QVERIFY(field != fields.end());
+    EmptyClipboard();
+    const QStringList entries = CopyByContextMenu(*field);
+    QVERIFY2(entries.size() > 1 && entries.last() == QStringLiteral("Copy Results\tCtrl+Shift+C"),
+             qPrintable(entries.join(", ")));
+    QCOMPARE(Clipboard().text, byKey.text);
     QVERIFY(harness::TakeBoxes().isEmpty());
 }
 
