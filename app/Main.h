@@ -88,6 +88,10 @@ private:
     static page::Outcome ComputePage(const page::Declaration& page);
     // Empties the page's outputs, computes and writes them.
     void RecomputePage(Handler handler);
+    // "Copy Results" in every page's context menu and Ctrl+Shift+C: the
+    // shown page's captions and texts, as text and as an HTML table.
+    void BindCopyResults();
+    void CopyShownPageResults();
 
     // ---- Banner link hot-spots ----
     void BindBanner();

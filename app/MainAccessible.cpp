@@ -61,6 +61,33 @@ void NameUncaptionedFields(Ui::TDuzurIzevoForm& f)
     Name(f.EditNetMoeSc, {"Net, margin of error", nullptr});
     Name(f.EditMeanMoeSc, {"Mean, margin of error", nullptr});
     Name(f.EditNPSMoeSc, {"NPS, margin of error", nullptr});
+    Name(f.EditUpPtsDN, {"p2 at or above, points", nullptr});
+    Name(f.EditDownPtsDN, {"p2 at or below, points", nullptr});
+    Name(f.EditNeedN2DN, {"Needed n2", nullptr});
+    Name(f.EditNeedN2MeanDN, {"Needed n2", nullptr});
+    Name(f.EditChangeMoeSc, {"Change of the net, margin of error", nullptr});
+    // Subgroup vs. Total: the total's and the rest's columns beside the
+    // subgroup's, and the one-tail column.
+    const std::pair<QLineEdit*, Naming> subgroup[] = {
+        {f.EditPTotSG, {"Percentage, total", nullptr}},
+        {f.EditPRestSG, {"Percentage, rest", nullptr}},
+        {f.EditNTotSG, {"Base (n), total", nullptr}},
+        {f.EditNRestSG, {"Base (n), rest", nullptr}},
+        {f.EditMoePctSG, {"Subgroup - total, margin of error", nullptr}},
+        {f.EditOneTailSigPctSG, {"Significance level, one tail", nullptr}},
+        {f.EditOneTailConfPctSG, {"Confidence level, one tail", nullptr}},
+        {f.EditMeanTotSG, {"Mean, total", nullptr}},
+        {f.EditMeanRestSG, {"Mean, rest", nullptr}},
+        {f.EditSDTotSG, {"Std. deviation, total", nullptr}},
+        {f.EditSDRestSG, {"Std. deviation, rest", nullptr}},
+        {f.EditNTotMeanSG, {"Base (n), total", nullptr}},
+        {f.EditNRestMeanSG, {"Base (n), rest", nullptr}},
+        {f.EditMoeMeanSG, {"Subgroup - total, margin of error", nullptr}},
+        {f.EditOneTailSigMeanSG, {"Significance level, one tail", nullptr}},
+        {f.EditOneTailConfMeanSG, {"Confidence level, one tail", nullptr}},
+    };
+    for (const auto& [field, naming] : subgroup)
+        Name(field, naming);
     Name(f.EditNeedF2, {"Difference needed", "Which p2 is significant at 95 %, two-tailed, with these bases"});
     Name(f.EditNeedF5, {"Difference needed", "Which difference of the means is significant at 95 %, two-tailed"});
 

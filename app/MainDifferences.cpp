@@ -63,28 +63,30 @@ std::vector<page::Input> Inputs(std::initializer_list<QLineEdit*> edits)
 void TDuzurIzevoForm::DeclareDifferences()
 {
     using numeric::Tails;
-    Pages.push_back({.sheet = ui->TabSheet16,
-                     .handler = &TDuzurIzevoForm::AnyDifferenceNeededChange,
-                     .inputs = Inputs({ui->EditDeffDN, ui->EditP1DN, ui->EditN1DN, ui->EditN2DN, ui->EditTargetP2DN,
-                                       ui->EditRatioDN, ui->EditS1DN, ui->EditN1MeanDN, ui->EditS2DN, ui->EditN2MeanDN,
-                                       ui->EditTargetDiffDN, ui->EditRatioMeanDN}),
-                     .choices = {page::LevelChoice(ui->RbDN80, ui->RbDN90, ui->RbDN95, ui->RbDN99),
-                                 {{{ui->RbTwoTailDN, static_cast<int>(Tails::Two)},
-                                   {ui->RbOneTailDN, static_cast<int>(Tails::One)}},
-                                  static_cast<int>(Tails::Two)},
-                                 {{{ui->RbPower50DN, 50}, {ui->RbPower80DN, 80}, {ui->RbPower90DN, 90}}, 50}},
-                     .outputs = {ui->EditAboveDN, ui->EditUpPtsDN, ui->EditBelowDN, ui->EditDownPtsDN, ui->EditNeedN1DN,
-                                 ui->EditNeedN2DN, ui->EditDiffMeanDN, ui->EditNeedN1MeanDN, ui->EditNeedN2MeanDN},
-                     .note = ui->LblNoteDN,
-                     .compute = DifferencesCompute(differences::kDifferenceNeeded, [](const std::vector<int>& values) {
-                         Choices c = LevelOnly(values);
-                         c.tails = static_cast<Tails>(values[1]);
-                         c.powerPercent = values[2];
-                         return c;
-                     })});
+    Pages.push_back(
+        {.sheet = ui->TabSheet16,
+         .handler = &TDuzurIzevoForm::AnyDifferenceNeededChange,
+         .inputs = Inputs({ui->EditDeffDN, ui->EditP1DN, ui->EditN1DN, ui->EditN2DN, ui->EditTargetP2DN,
+                           ui->EditRatioDN, ui->EditS1DN, ui->EditN1MeanDN, ui->EditS2DN, ui->EditN2MeanDN,
+                           ui->EditTargetDiffDN, ui->EditRatioMeanDN}),
+         .choices
+         = {page::LevelChoice(ui->LblLevelDN, ui->RbDN80, ui->RbDN90, ui->RbDN95, ui->RbDN99),
+            {{{ui->RbTwoTailDN, static_cast<int>(Tails::Two)}, {ui->RbOneTailDN, static_cast<int>(Tails::One)}},
+             static_cast<int>(Tails::Two)},
+            {{{ui->RbPower50DN, 50}, {ui->RbPower80DN, 80}, {ui->RbPower90DN, 90}}, 50, nullptr, ui->LblPowerDN}},
+         .outputs = {ui->EditAboveDN, ui->EditUpPtsDN, ui->EditBelowDN, ui->EditDownPtsDN, ui->EditNeedN1DN,
+                     ui->EditNeedN2DN, ui->EditDiffMeanDN, ui->EditNeedN1MeanDN, ui->EditNeedN2MeanDN},
+         .note = ui->LblNoteDN,
+         .compute = DifferencesCompute(differences::kDifferenceNeeded, [](const std::vector<int>& values) {
+             Choices c = LevelOnly(values);
+             c.tails = static_cast<Tails>(values[1]);
+             c.powerPercent = values[2];
+             return c;
+         })});
 
     // Both halves of Subgroup vs. Total follow the one level.
-    const page::Choice subgroupLevel = page::LevelChoice(ui->RbSG80, ui->RbSG90, ui->RbSG95, ui->RbSG99);
+    const page::Choice subgroupLevel
+        = page::LevelChoice(ui->LblLevelSG, ui->RbSG80, ui->RbSG90, ui->RbSG95, ui->RbSG99);
     Pages.push_back({.sheet = ui->TabSheet17,
                      .handler = &TDuzurIzevoForm::AnySubgroupPercentageChange,
                      .inputs = Inputs({ui->EditPSubSG, ui->EditPTotSG, ui->EditNSubSG, ui->EditNTotSG}),
@@ -109,11 +111,13 @@ void TDuzurIzevoForm::DeclareDifferences()
         {.sheet = ui->TabSheet18,
          .handler = &TDuzurIzevoForm::AnyMarginOfDifferenceChange,
          .inputs = Inputs({ui->EditP1MD, ui->EditN1MD, ui->EditP2MD, ui->EditN2MD, ui->EditOverlapMD, ui->EditCorrMD}),
-         .choices = {page::LevelChoice(ui->RbMD80, ui->RbMD90, ui->RbMD95, ui->RbMD99),
+         .choices = {page::LevelChoice(ui->LblLevelMD, ui->RbMD80, ui->RbMD90, ui->RbMD95, ui->RbMD99),
                      {{{ui->RbIndependentMD, differences::kIndependent},
                        {ui->RbSameSampleMD, differences::kSameSample},
                        {ui->RbOverlapMD, differences::kOverlapping}},
-                      differences::kIndependent}},
+                      differences::kIndependent,
+                      nullptr,
+                      ui->LblDesignMD}},
          .outputs = {ui->EditDiffMD, ui->EditMoeMD, ui->EditLowMD, ui->EditHighMD, ui->EditZMD, ui->EditTwoTailSigMD,
                      ui->EditOneTailSigMD, ui->EditTwoTailConfMD, ui->EditOneTailConfMD},
          .note = ui->LblNoteMD,
@@ -130,7 +134,7 @@ void TDuzurIzevoForm::DeclareDifferences()
                                 {ui->EditCountIP, &TDuzurIzevoForm::EditCountIPChange},
                                 {ui->EditNIP},
                                 {ui->EditDeffIP}},
-                     .choices = {page::LevelChoice(ui->RbIP80, ui->RbIP90, ui->RbIP95, ui->RbIP99)},
+                     .choices = {page::LevelChoice(ui->LblLevelIP, ui->RbIP80, ui->RbIP90, ui->RbIP95, ui->RbIP99)},
                      .outputs = {ui->EditEstimateIP, ui->EditNEffIP, ui->EditWilsonLoIP, ui->EditWilsonHiIP,
                                  ui->EditCPLoIP, ui->EditCPHiIP, ui->EditWaldLoIP, ui->EditWaldHiIP},
                      .note = ui->LblFlagsIP,

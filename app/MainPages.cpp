@@ -3,12 +3,18 @@
 // shown as such.
 #include "app/Main.h"
 
+#include "app/Platform.h"
+#include "stats/HtmlTable.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -68,6 +74,57 @@ void TDuzurIzevoForm::BindPages()
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
     }
+    BindCopyResults();
+}
+
+void TDuzurIzevoForm::BindCopyResults()
+{
+    // One action for all pages: its shortcut is live while any of them is
+    // shown, and it copies the one that is.
+    auto* copy = new QAction(QStringLiteral("Copy Results"), this);
+    copy->setObjectName(QStringLiteral("ActionCopyResults"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    copy->setShortcutVisibleInContextMenu(true);
+    connect(copy, &QAction::triggered, this, [this] { Run(&TDuzurIzevoForm::CopyShownPageResults); });
+    for (const page::Declaration& page : Pages)
+        if (!page.sheet->actions().contains(copy)) {
+            page.sheet->addAction(copy);
+            page.sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
+        }
+    // A field's own menu (undo, cut, copy, paste ...) ends with it too.
+    std::vector<QLineEdit*> fields;
+    for (const page::Declaration& page : Pages) {
+        for (const page::Input& input : page.inputs)
+            fields.push_back(input.edit);
+        fields.insert(fields.end(), page.outputs.begin(), page.outputs.end());
+    }
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    for (QLineEdit* field : fields) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [field, copy](const QPoint& at) {
+            const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            menu->addSeparator();
+            menu->addAction(copy);
+            menu->exec(field->mapToGlobal(at));
+        });
+    }
+}
+
+void TDuzurIzevoForm::CopyShownPageResults()
+{
+    const auto shown = std::find_if(Pages.begin(), Pages.end(),
+                                    [](const page::Declaration& page) { return page.sheet->isVisible(); });
+    if (shown == Pages.end())
+        return;
+    std::vector<const page::Declaration*> onSheet;
+    for (const page::Declaration& page : Pages)
+        if (page.sheet == shown->sheet)
+            onSheet.push_back(&page);
+    const std::string report = stats::PageReport(page::TitleOf(shown->sheet).toStdString(), page::Shown(onSheet));
+    platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                      QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
 }
 
 const page::Declaration& TDuzurIzevoForm::PageOf(Handler handler) const

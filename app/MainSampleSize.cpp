@@ -41,7 +41,7 @@ void TDuzurIzevoForm::DeclareSampleSize()
                                 {ui->EditSSPercentage1, &TDuzurIzevoForm::EditSSPercentage1Change},
                                 {ui->EditSSZScore1, &TDuzurIzevoForm::EditSSZScore1Change, true},
                                 {ui->EditDeff1}},
-                     .choices = {page::LevelChoice(ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99,
+                     .choices = {page::LevelChoice(ui->Label107, ui->Rb80, ui->Rb90, ui->Rb95, ui->Rb99,
                                                    &TDuzurIzevoForm::AnyConfidenceLevelRadioButtonClick)},
                      .outputs = {ui->EditSampleSizeNeeded},
                      .compute =
@@ -73,7 +73,7 @@ void TDuzurIzevoForm::DeclareSampleSize()
                     {ui->EditPopulation2, &TDuzurIzevoForm::AnyEditBoxChange},
                     {ui->EditSSPercentage2, &TDuzurIzevoForm::AnyEditBoxChange},
                     {ui->EditDeff2, &TDuzurIzevoForm::AnyEditBoxChange}},
-         .choices = {page::LevelChoice(ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2,
+         .choices = {page::LevelChoice(ui->Label94, ui->Rb80_2, ui->Rb90_2, ui->Rb95_2, ui->Rb99_2,
                                        &TDuzurIzevoForm::AnyConfidenceLevel2RadioButtonClick)},
          .outputs = {ui->EditResultingConfidenceInterval},
          .compute =

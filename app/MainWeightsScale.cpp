@@ -51,7 +51,7 @@ void TDuzurIzevoForm::DeclareWeightsAndScale()
          .handler = &TDuzurIzevoForm::AnyScaleInputChange,
          .inputs
          = {{ui->EditTopSc}, {ui->EditBottomSc}, {ui->EditWaveTopSc}, {ui->EditWaveBottomSc}, {ui->EditWaveNSc}},
-         .choices = {page::LevelChoice(ui->RbSc80, ui->RbSc90, ui->RbSc95, ui->RbSc99),
+         .choices = {page::LevelChoice(ui->LblLevelSc, ui->RbSc80, ui->RbSc90, ui->RbSc95, ui->RbSc99),
                      {{{ui->ChkNPSSc, 1}}, 0, &TDuzurIzevoForm::ChkNPSScClick}},
          .outputs = {ui->EditNSc, ui->EditTopPctSc, ui->EditTopLoSc, ui->EditTopHiSc, ui->EditBottomPctSc,
                      ui->EditNetSc, ui->EditNetMoeSc, ui->EditMeanSc, ui->EditMeanMoeSc, ui->EditSDSc, ui->EditNPSSc,

@@ -11,6 +11,7 @@
 
 #include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
+#include "stats/HtmlTable.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QString;
 class QWidget;
 class TDuzurIzevoForm;
 
@@ -58,11 +60,14 @@ struct Input {
 
 // A group of radios, or one check box (its value when checked), and the
 // value each stands for; `unchecked` when none is checked. Its own entry
-// point where a change does more than recompute (else the page's).
+// point where a change does more than recompute (else the page's). Its
+// caption: the label beside the radios (none where the buttons' own texts
+// say what is chosen, as a check box's does).
 struct Choice {
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     int unchecked = 0;
     Handler handler = nullptr;
+    QLabel* caption = nullptr;
 };
 
 struct Declaration {
@@ -84,9 +89,9 @@ struct Declaration {
     std::vector<QWidget*> tabOrder;
 };
 
-// The four radios of a confidence level, in the order 80, 90, 95, 99;
-// 95 % when none is checked.
-Choice LevelChoice(QRadioButton* r80, QRadioButton* r90, QRadioButton* r95, QRadioButton* r99,
+// The four radios of a confidence level, in the order 80, 90, 95, 99,
+// beside their caption; 95 % when none is checked.
+Choice LevelChoice(QLabel* caption, QRadioButton* r80, QRadioButton* r90, QRadioButton* r95, QRadioButton* r99,
                    Handler handler = nullptr);
 numeric::ConfidenceLevel LevelOf(int choice);
 
@@ -96,5 +101,16 @@ void Clear(const Declaration& page);
 // The message's box, the math errors' boxes, the texts and the note, then
 // the fault's box.
 void Write(const Declaration& page, const Outcome& outcome);
+
+// A field's caption as screen readers read it (Qt's accessible name): the
+// name MainAccessible.cpp gives it, else its buddy label's text.
+QString CaptionOf(const QWidget* field);
+// What the pages on one sheet show, for copying: per declaration its
+// inputs, its choices (caption and the checked button's text), its outputs
+// and its note; a field two of them declare once, a greyed-out field not
+// at all (its text is not used). Empty texts are left to stats::PageReport.
+std::vector<stats::LabelledText> Shown(const std::vector<const Declaration*>& pages);
+// The sheet's title: its tab's text after those of the tabs holding it.
+QString TitleOf(const QWidget* sheet);
 
 }  // namespace page

@@ -24,6 +24,35 @@ std::string EscapeHtml(std::string_view text)
 
 namespace {
 
+// Trimmed, with tabs and line breaks as blanks: one cell.
+void AppendCellText(std::string& report, std::string_view text)
+{
+    for (const char c : numeric::Trim(text))
+        report += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
+
+}  // namespace
+
+std::string PageReport(std::string_view title, const std::vector<LabelledText>& rows)
+{
+    std::string report;
+    AppendCellText(report, title);
+    report += '\n';
+    for (const LabelledText& row : rows) {
+        if (numeric::Trim(row.text).empty())
+            continue;
+        if (!numeric::Trim(row.label).empty()) {
+            AppendCellText(report, row.label);
+            report += '\t';
+        }
+        AppendCellText(report, row.text);
+        report += '\n';
+    }
+    return report;
+}
+
+namespace {
+
 // A double holds no more; a longer typed value keeps the spreadsheet's
 // general format.
 constexpr std::size_t kMostDecimals = 15;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stats {
 
@@ -16,6 +17,21 @@ namespace stats {
 // in the document's style sheet). A final line feed ends the last row, it
 // does not start an empty one. The result is a small UTF-8 HTML document.
 std::string ReportAsHtmlTable(std::string_view report, bool headerRow);
+
+// One line of a page's copied results: a field's caption and its text, or
+// a text without a caption (a choice named by its own button, a note).
+struct LabelledText {
+    std::string label;
+    std::string text;
+};
+
+// A page's inputs and results as a tab-separated report, for
+// ReportAsHtmlTable with a header row: the page's title on the first line,
+// then "label<TAB>text" per row (the text alone where there is no label).
+// Rows whose text is empty or blank are left out; labels and texts are
+// trimmed, and a tab or line break inside one becomes a blank, so each stays
+// one cell.
+std::string PageReport(std::string_view title, const std::vector<LabelledText>& rows);
 
 // "&", "<", ">" and '"' as character references.
 std::string EscapeHtml(std::string_view text);

@@ -117,4 +117,48 @@ TEST(HtmlTable, FrequencyReportKeepsItsColumnsAndPadsNoCell)
     EXPECT_EQ(html.find("\"  "), std::string::npos) << html;
 }
 
+// A page's copied results: the title, then a row per field that shows a
+// text, in the order given.
+struct PageCase {
+    const char* name;
+    const char* title;
+    std::vector<stats::LabelledText> rows;
+    const char* report;
+};
+
+class PageReportTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(PageReportTest, RowsWithTextsOnly)
+{
+    EXPECT_EQ(stats::PageReport(GetParam().title, GetParam().rows), GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageReportTest,
+    testing::Values(PageCase{"NothingShown", "Two categories", {{"p1", ""}, {"z", " "}}, "Two categories\n"},
+                    PageCase{"EmptyResultsLeftOut",
+                             "Interval",
+                             {{"Percentage (p)", "20"}, {"Wilson (1927)", ""}, {"Effective base", "100.0"}},
+                             "Interval\nPercentage (p)\t20\nEffective base\t100.0\n"},
+                    PageCase{"UncaptionedTextsStandAlone",
+                             "Difference needed",
+                             {{"Confidence level", "95%"}, {"", "Two-tailed"}, {"", "Enter the bases."}},
+                             "Difference needed\nConfidence level\t95%\nTwo-tailed\nEnter the bases.\n"},
+                    PageCase{"EachTextOneCell",
+                             " Scale\t",
+                             {{" Mean\t(1-5) ", " 3.50\r\n"}, {"Note", "two\nlines"}},
+                             "Scale\nMean (1-5)\t3.50\nNote\ttwo lines\n"}),
+    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// Through the HTML table: the title a header cell, each number with the
+// decimals the page showed.
+TEST(HtmlTable, PageReportKeepsTheShownDecimals)
+{
+    const std::string report
+        = stats::PageReport("Sample", {{"Z-score (z)", "1.960"}, {"Sample size needed (n)", "20.00"}});
+    EXPECT_EQ(Body(stats::ReportAsHtmlTable(report, true)),
+              Document("<tr><th>Sample</th></tr>\n<tr><td>Z-score (z)</td>" + Number("1.960", 3, "1.960")
+                       + "</tr>\n<tr><td>Sample size needed (n)</td>" + Number("20.00", 2, "20.00") + "</tr>\n"));
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// The copy buttons' HTML as LibreOffice Calc reads it. Calc itself
-// (headless, its HTML import, the one a paste runs) turns each copied table
-// into a flat spreadsheet, under an English and a German locale, and every
+// The copy buttons' HTML, and a test page's Copy Results, as LibreOffice
+// Calc reads it. Calc itself (headless, its HTML import, the one a paste
+// runs) turns each copied table into a flat spreadsheet, under an English and a German locale, and every
 // cell is compared with what the window put on the clipboard: texts as
 // texts, numbers as numbers with their values, shown with the window's
 // decimals wherever Calc can keep them.
@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,11 @@ class CalcPasteTest : public QObject {
     void Copy(QWidget* w, const char* button, const QString& name)
     {
         harness::Click(harness::Find<QPushButton>(w, button));
+        Keep(name);
+    }
+    // What the clipboard holds, as the file Calc converts.
+    void Keep(const QString& name)
+    {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QFile file(dir_.filePath(name + ".html"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -112,6 +119,12 @@ private slots:
             Copy(w.get(), "btnCopyResultsToClipboard", QStringLiteral("statistics-%1").arg(decimals));
         }
         Copy(w.get(), "BtnCopyFreqToClip", "frequency");
+        // A test page's Copy Results.
+        for (const auto& [field, text] :
+             {std::pair{"EditP1F2", "52"}, {"EditP2F2", "45"}, {"EditN1F2", "400"}, {"EditN2F2", "380"}})
+            harness::Type(harness::Find<QLineEdit>(w.get(), field), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        Keep("test-page");
         QVERIFY(harness::TakeBoxes().isEmpty());
     }
 
@@ -185,8 +198,10 @@ private slots:
                 }
             }
             // Whole numbers and two decimals are shown as copied; at three
-            // decimals only the counts are whole.
-            QVERIFY2(kept >= (c.name == "statistics-3" ? 2 : 10),
+            // decimals only the counts are whole (the test page's inputs).
+            QVERIFY2(kept >= (c.name == "statistics-3" ? 2
+                              : c.name == "test-page"  ? 4
+                                                       : 10),
                      qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(kept)));
         }
     }
