@@ -222,9 +222,10 @@ private slots:
 
     // The list's widget against a bare QPlainTextEdit, the text box users
     // know, on random keys, typed accents and pasted flags: the same text,
-    // caret and selection after every step. Up and Down are left out (the
-    // list keeps the column it came from by its own rule), and undo (its
-    // steps are the list's own; the model's table checks them).
+    // caret and selection after every step, cut and select all among them. Up
+    // and Down are left out (the list keeps the column it came from by its
+    // own rule), and undo's steps (the list's own; the model's table checks
+    // them), but every step undone and redone must bring the text back.
     void agreesWithAPlainTextEditOnRandomKeys_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -246,7 +247,7 @@ private slots:
         const QString pasted[] = {"34", "e" + QString(QChar(0x0301)), flag, "5\n6", "\n", flag + "7" + flag, "\u00e4"};
         const char* const keys[] = {"Left",       "Right",      "Shift+Left", "Shift+Right", "Home",      "End",
                                     "Shift+Home", "Shift+End",  "Ctrl+Home",  "Ctrl+End",    "Backspace", "Del",
-                                    "Shift+Left", "Shift+Left", "Left",       "Backspace"};
+                                    "Shift+Left", "Shift+Left", "Left",       "Backspace",   "Ctrl+X",    "Ctrl+A"};
         std::mt19937 rng(seed);
         const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
         for (int step = 0; step < 150; ++step) {
@@ -284,6 +285,15 @@ private slots:
             QCOMPARE(list.anchor(), c.anchor());
             QCOMPARE(list.position(), c.position());
         }
+        // Every step undone brings back the empty list, every step redone
+        // the list as it was.
+        const QString done = list.toPlainText();
+        while (list.isUndoAvailable())
+            QTest::keySequence(&list, QKeySequence::Undo);
+        QCOMPARE(list.toPlainText(), QString());
+        while (list.isRedoAvailable())
+            QTest::keySequence(&list, QKeySequence::Redo);
+        QCOMPARE(list.toPlainText(), done);
     }
 
     // Characters typed one after another are one undo step, a line break
