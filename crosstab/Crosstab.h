@@ -1,0 +1,128 @@
+// The crosstab page: a table of counts pasted from a spreadsheet (answers
+// down, groups across), its columns lettered A to Z, every pair of columns
+// tested in every row (pooled two-proportion z test, with Bonferroni or Holm
+// per row if chosen), Pearson's chi-square with Cramér's V, expected counts,
+// adjusted residuals, and for 2 x 2 tables Yates' correction and Fisher's
+// exact test. Nothing is ever shown as a message: text that cannot be read
+// as a table leaves every output empty, with a note saying why.
+// The normal and chi-square distributions are Boost.Math's, called with the
+// caller's floating-point flags kept (numeric::CallKeepingFlags).
+#pragma once
+
+#include "numeric/ConfidenceLevel.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crosstab {
+
+enum class Correction { None, Bonferroni, Holm };
+enum class View { ColumnPercent, Counts, Expected, Residuals };
+
+// At most this many columns of counts: one letter each, A to Z.
+inline constexpr std::size_t kMaxColumns = 26;
+
+// A pasted table as read: r rows by c columns of counts (row by row), with
+// its labels (empty where the paste has none).
+struct Table {
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::vector<double> counts;  // rows x columns, row by row
+    std::vector<std::string> rowLabels;  // one per row, empty where none
+    std::vector<std::string> columnLabels;  // one per column, empty where none
+    std::string corner;
+    bool whole = true;  // every count a whole number
+
+    double Count(std::size_t row, std::size_t column) const { return counts[row * columns + column]; }
+};
+
+// The table, or the note of the first fault found (then no table). Text
+// with no cells gives neither table nor note.
+struct ReadResult {
+    std::optional<Table> table;
+    std::string note;
+};
+ReadResult ReadTable(std::string_view text);
+
+// One pair of columns j < k tested in one row.
+struct PairTest {
+    std::size_t row = 0;
+    std::size_t first = 0;  // j
+    std::size_t second = 0;  // k
+    double z = 0;  // (p_j - p_k) / SE, pooled
+    double p = 0;  // two-sided
+    double adjusted = 0;  // after the row's correction
+};
+
+// The figures behind the texts, for the tests and the fuzz target.
+struct Analysis {
+    std::vector<double> rowTotals;
+    std::vector<double> columnTotals;
+    double total = 0;
+    std::vector<bool> usedRows;  // r_i > 0
+    std::vector<bool> usedColumns;  // c_j > 0
+    std::vector<double> expected;  // rows x columns; 0 outside the used rows and columns
+    std::vector<double> residuals;  // adjusted standardized residuals; 0 outside
+    double chiSquare = 0;
+    int df = 0;
+    double p = 0;
+    double cramersV = 0;
+    std::optional<double> yates;  // 2 x 2 (used rows and columns) only
+    std::optional<double> yatesP;
+    std::optional<double> fisherP;  // 2 x 2, whole, N <= 1,000,000 only
+    std::vector<PairTest> pairs;  // row by row, pairs in order (j, k)
+    std::vector<std::string> letters;  // rows x columns, each cell's letters in alphabetical order
+    std::size_t smallExpected = 0;  // used cells with an expected count below 5
+    double smallestExpected = 0;
+};
+
+// The analysis of a read table; empty when fewer than 2 rows or 2 columns
+// have counts above 0.
+std::optional<Analysis> Analyse(const Table& table, numeric::ConfidenceLevel level, Correction correction);
+
+// Fisher's exact test, two-sided, of the 2 x 2 table a b / c d of whole
+// counts: the sum of the probabilities of the tables with the same margins
+// at most as probable as the observed one (relative tolerance 1e-7).
+double FisherExactP(long long a, long long b, long long c, long long d);
+
+// The row's P values adjusted for the number of tests m made in it: None
+// keeps them, Bonferroni min(1, m P), Holm the step-down maximum of
+// min(1, (m - g + 1) P(g)) over the ascending P (ties in the given order).
+std::vector<double> AdjustP(const std::vector<double>& p, Correction correction);
+
+// Everything the page shows. grid: row 0 the header (the corner, one
+// heading per column, "Total"), then one row per table row, then "Base";
+// empty while no table is shown. copy: the text Copy Table puts on the
+// clipboard (lines ended by a line feed; its first line the header),
+// empty while no table is shown.
+struct Page {
+    std::vector<std::vector<std::string>> grid;
+    std::string chiSquare;
+    std::string df;
+    std::string p;
+    std::string yates;
+    std::string yatesP;
+    std::string fisherP;
+    std::string cramersV;
+    std::string note;
+    std::string warning;
+    std::string legend;
+    std::string copy;
+};
+
+// The page for a pasted text and the three choices.
+Page ComputePage(std::string_view text, numeric::ConfidenceLevel level, Correction correction, View view);
+
+// The results' captions, as their labels show them and the copy names them.
+inline constexpr const char* kChiSquareCaption = "Pearson chi-square";
+inline constexpr const char* kDfCaption = "df";
+inline constexpr const char* kPCaption = "p";
+inline constexpr const char* kCramersVCaption = "Cram\xC3\xA9r's V";
+inline constexpr const char* kYatesCaption = "Yates' chi-square";
+inline constexpr const char* kYatesPCaption = "p (Yates)";
+inline constexpr const char* kFisherPCaption = "Fisher's exact p";
+
+}  // namespace crosstab
