@@ -92,6 +92,8 @@ private:
     // shown page's captions and texts, as text and as an HTML table.
     void BindCopyResults();
     void CopyShownPageResults();
+    // A page's own report (Outcome::report), as text and as an HTML table.
+    void CopyPageReport(const QWidget* sheet);
 
     // ---- Banner link hot-spots ----
     void BindBanner();

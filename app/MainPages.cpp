@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void TDuzurIzevoForm::BindPages()
                 continue;
             for (const page::Input& input : page.inputs)
                 if (Handler handler = input.handler ? input.handler : page.handler)
-                    add(input.edit, handler);
+                    add(input.field, handler);
             for (const page::Choice& choice : page.choices)
                 for (const auto& [button, value] : choice.buttons)
                     if (Handler handler = choice.handler ? choice.handler : page.handler)
@@ -50,6 +51,8 @@ void TDuzurIzevoForm::BindPages()
         };
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textChanged, this, runAll);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            connect(memo, &QPlainTextEdit::textChanged, this, runAll);
         else if (auto* radio = qobject_cast<QRadioButton*>(control))
             // toggled also follows arrow-key moves within a group; only the
             // radio that becomes checked runs.
@@ -68,9 +71,18 @@ void TDuzurIzevoForm::BindPages()
             page.outputsAsSentence ? ShowAsSentence(output) : ShowAsResult(output);
         for (const page::Input& input : page.inputs)
             if (input.asResult)
-                ShowAsResult(input.edit);
+                ShowAsResult(qobject_cast<QLineEdit*>(input.field));
         if (page.note)
             ShowAsNote(page.note);
+        for (const page::Line& line : page.lines)
+            if (line.asNote)
+                ShowAsNote(line.label);
+        if (page.copyButton) {
+            page.copyButton->setEnabled(false);
+            const QWidget* sheet = page.sheet;
+            connect(page.copyButton, &QAbstractButton::clicked, this,
+                    [this, sheet] { Run([this, sheet] { CopyPageReport(sheet); }); });
+        }
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
     }
@@ -93,18 +105,20 @@ void TDuzurIzevoForm::BindCopyResults()
             page.sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
         }
     // A field's own menu (undo, cut, copy, paste ...) ends with it too.
-    std::vector<QLineEdit*> fields;
+    std::vector<QWidget*> fields;
     for (const page::Declaration& page : Pages) {
         for (const page::Input& input : page.inputs)
-            fields.push_back(input.edit);
+            fields.push_back(input.field);
         fields.insert(fields.end(), page.outputs.begin(), page.outputs.end());
     }
     std::sort(fields.begin(), fields.end());
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
-    for (QLineEdit* field : fields) {
+    for (QWidget* field : fields) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this, [field, copy](const QPoint& at) {
-            const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            auto* edit = qobject_cast<QLineEdit*>(field);
+            const std::unique_ptr<QMenu> menu(edit ? edit->createStandardContextMenu()
+                                                   : qobject_cast<QPlainTextEdit*>(field)->createStandardContextMenu());
             menu->addSeparator();
             menu->addAction(copy);
             menu->exec(field->mapToGlobal(at));
@@ -118,6 +132,11 @@ void TDuzurIzevoForm::CopyShownPageResults()
                                     [](const page::Declaration& page) { return page.sheet->isVisible(); });
     if (shown == Pages.end())
         return;
+    // A page with a report of its own copies that, as its button does.
+    if (shown->copyButton && shown->copyButton->isEnabled()) {
+        CopyPageReport(shown->sheet);
+        return;
+    }
     std::vector<const page::Declaration*> onSheet;
     for (const page::Declaration& page : Pages)
         if (page.sheet == shown->sheet)
@@ -125,6 +144,16 @@ void TDuzurIzevoForm::CopyShownPageResults()
     const std::string report = stats::PageReport(page::TitleOf(shown->sheet).toStdString(), page::Shown(onSheet));
     platform::SetClipboardTextAndHtml(QString::fromStdString(report),
                                       QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+}
+
+void TDuzurIzevoForm::CopyPageReport(const QWidget* sheet)
+{
+    // The report is computed again from the inputs shown, so it is what the
+    // page shows.
+    const std::string report = ComputePage(PageOf(sheet)).report;
+    if (!report.empty())
+        platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                          QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
 }
 
 const page::Declaration& TDuzurIzevoForm::PageOf(Handler handler) const

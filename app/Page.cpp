@@ -6,9 +6,11 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -32,12 +34,19 @@ numeric::ConfidenceLevel LevelOf(int choice)
     return static_cast<numeric::ConfidenceLevel>(choice);
 }
 
+QString TextOf(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    return qobject_cast<const QPlainTextEdit*>(field)->toPlainText();
+}
+
 Inputs Read(const Declaration& page)
 {
     Inputs in;
     in.texts.reserve(page.inputs.size());
     for (const Input& input : page.inputs)
-        in.texts.push_back(input.edit->text().toStdString());
+        in.texts.push_back(TextOf(input.field).toStdString());
     for (const Choice& choice : page.choices) {
         int value = choice.unchecked;
         for (const auto& [button, buttonValue] : choice.buttons)
@@ -56,7 +65,45 @@ void Clear(const Declaration& page)
         output->clear();
     if (page.note)
         page.note->clear();
+    for (const Line& line : page.lines)
+        line.label->clear();
+    if (page.table) {
+        page.table->setRowCount(0);
+        page.table->setColumnCount(0);
+    }
+    if (page.copyButton)
+        page.copyButton->setEnabled(false);
 }
+
+namespace {
+
+// Row headings read from the left, figures line up on the right.
+Qt::Alignment CellAlignment(std::size_t column)
+{
+    return Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+}
+
+void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
+{
+    table->setUpdatesEnabled(false);
+    const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+    table->setRowCount(rows.empty() ? 0 : static_cast<int>(rows.size() - 1));
+    table->setColumnCount(static_cast<int>(columns));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < columns && c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            item->setTextAlignment(CellAlignment(c));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (r == 0)
+                table->setHorizontalHeaderItem(static_cast<int>(c), item);
+            else
+                table->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
+        }
+    table->resizeColumnsToContents();
+    table->setUpdatesEnabled(true);
+}
+
+}  // namespace
 
 void Write(const Declaration& page, const Outcome& outcome)
 {
@@ -68,6 +115,13 @@ void Write(const Declaration& page, const Outcome& outcome)
             page.outputs[i]->setText(QString::fromStdString(outcome.texts[i]));
     if (page.note)
         page.note->setText(QString::fromStdString(outcome.note));
+    if (outcome.lines.size() == page.lines.size())
+        for (std::size_t i = 0; i < outcome.lines.size(); ++i)
+            page.lines[i].label->setText(QString::fromStdString(outcome.lines[i]));
+    if (page.table)
+        FillTable(page.table, outcome.table);
+    if (page.copyButton)
+        page.copyButton->setEnabled(!outcome.report.empty());
     platform::EndOnFault(outcome.faults);
 }
 
@@ -110,7 +164,8 @@ std::vector<stats::LabelledText> Shown(const std::vector<const Declaration*>& pa
     };
     for (const Declaration* page : pages) {
         for (const Input& input : page->inputs)
-            field(input.edit);
+            if (const auto* edit = qobject_cast<const QLineEdit*>(input.field))
+                field(edit);
         for (const Choice& choice : page->choices) {
             if (!take(choice.buttons.front().first))
                 continue;

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QString;
+class QTableWidget;
 class QWidget;
 class TDuzurIzevoForm;
 
@@ -45,15 +46,24 @@ struct Outcome {
     // Math errors' boxes before the outputs are written, the fault's box
     // after (only the pages that show boxes hand faults on).
     numeric::ComputationFaults faults;
+    // The declaration's table, row by row, its first row the header; empty
+    // for no table.
+    std::vector<std::vector<std::string>> table;
+    // One text per line label, in the declaration's order.
+    std::vector<std::string> lines;
+    // What the page's own copy button copies: tab-separated lines, the
+    // first a header; empty while there is nothing to copy.
+    std::string report;
 };
 
 using Compute = std::function<Outcome(const Inputs&)>;
 using Handler = void (TDuzurIzevoForm::*)();
 
-// An input field. Its own entry point where it has one (else the page's);
-// asResult: the page fills it itself, so it is read-only on the button face.
+// An input field: a line edit, or a plain text edit for pasted data. Its
+// own entry point where it has one (else the page's); asResult: the page
+// fills it itself, so it is read-only on the button face.
 struct Input {
-    QLineEdit* edit = nullptr;
+    QWidget* field = nullptr;
     Handler handler = nullptr;
     bool asResult = false;
 };
@@ -70,6 +80,13 @@ struct Choice {
     QLabel* caption = nullptr;
 };
 
+// A label the computation writes besides the note: in the note's colour
+// (asNote) or as plain text.
+struct Line {
+    QLabel* label = nullptr;
+    bool asNote = false;
+};
+
 struct Declaration {
     QWidget* sheet = nullptr;  // the tab page holding it; its tab names the page
     Handler handler = nullptr;  // recomputes the page; none where another page's handler does
@@ -78,6 +95,13 @@ struct Declaration {
     std::vector<QLineEdit*> outputs;
     QLabel* note = nullptr;
     Compute compute;
+    // A read-only table the computation fills: its first row the header,
+    // row headings left-aligned, figures right-aligned.
+    QTableWidget* table = nullptr;
+    std::vector<Line> lines;
+    // Copies the page's own report, as text and as an HTML table; enabled
+    // only while there is one. Copy Results copies the same.
+    QAbstractButton* copyButton = nullptr;
     // Pages may read the same field or radio (the lines under a test read
     // its inputs): on a shared one, a page marked first recomputes before
     // the others, whatever order the pages were declared in.
@@ -96,19 +120,22 @@ Choice LevelChoice(QLabel* caption, QRadioButton* r80, QRadioButton* r90, QRadio
 numeric::ConfidenceLevel LevelOf(int choice);
 
 Inputs Read(const Declaration& page);
-// Empties the outputs and the note.
+// A field's text: a line edit's, or a plain text edit's whole text.
+QString TextOf(const QWidget* field);
+// Empties the outputs, the note, the lines and the table, and disables the
+// copy button.
 void Clear(const Declaration& page);
-// The message's box, the math errors' boxes, the texts and the note, then
-// the fault's box.
+// The message's box, the math errors' boxes, the texts, the note, the
+// lines and the table, then the fault's box.
 void Write(const Declaration& page, const Outcome& outcome);
 
 // A field's caption as screen readers read it (Qt's accessible name): the
 // name MainAccessible.cpp gives it, else its buddy label's text.
 QString CaptionOf(const QWidget* field);
 // What the pages on one sheet show, for copying: per declaration its
-// inputs, its choices (caption and the checked button's text), its outputs
-// and its note; a field two of them declare once, a greyed-out field not
-// at all (its text is not used). Empty texts are left to stats::PageReport.
+// line-edit inputs (pasted data is not a field's value), its choices (caption and the checked button's text), its
+// outputs and its note; a field two of them declare once, a greyed-out field not at all (its text is not used). Empty
+// texts are left to stats::PageReport.
 std::vector<stats::LabelledText> Shown(const std::vector<const Declaration*>& pages);
 // The sheet's title: its tab's text after those of the tabs holding it.
 QString TitleOf(const QWidget* sheet);
