@@ -14,7 +14,7 @@ include_guard(GLOBAL)
 # The computing libraries, each a folder of its own: numeric first, which
 # every instrument links; the build, the core tests (tests/<folder>/test_*.cpp),
 # the layering check and the fuzz targets all follow this one list.
-set(PQT_LIBRARIES numeric significance stats samplesize calculator differences)
+set(PQT_LIBRARIES numeric significance stats samplesize calculator differences crosstab)
 
 set(PQT_LIBRARY_WARNINGS
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wcast-qual

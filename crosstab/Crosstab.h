@@ -80,7 +80,8 @@ struct Analysis {
 };
 
 // The analysis of a read table; empty when fewer than 2 rows or 2 columns
-// have counts above 0.
+// have counts above 0. A floating-point fault throws
+// numeric::FloatingPointError (ComputePage runs it checked).
 std::optional<Analysis> Analyse(const Table& table, numeric::ConfidenceLevel level, Correction correction);
 
 // Fisher's exact test, two-sided, of the 2 x 2 table a b / c d of whole

@@ -1,0 +1,546 @@
+#include "crosstab/Crosstab.h"
+
+#include "numeric/FloatingPoint.h"
+#include "numeric/Numeric.h"
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/policies/policy.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace crosstab {
+namespace {
+
+using numeric::CheckFloatingPoint;
+using numeric::ConfidenceLevel;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Fisher's sum is exact, so it is offered only where it stays quick.
+constexpr double kLargestFisherTotal = 1e6;
+constexpr double kSmallExpected = 5;
+
+// Boost reports an impossible argument or result as NaN instead of throwing.
+using namespace boost::math::policies;
+using QuietPolicy = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
+                           underflow_error<ignore_error>, denorm_error<ignore_error>, evaluation_error<ignore_error>,
+                           rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
+// The same at double precision: the default promotion to long double costs
+// several times as much for no digit the page shows.
+using DoublePolicy = normalise<QuietPolicy, promote_double<false>>::type;
+
+// The upper tail of the chi-square distribution; NaN when Boost fails.
+double ChiSquareUpper(double df, double x)
+{
+    const std::optional<double> p = numeric::CallKeepingFlags([df, x] {
+        return boost::math::cdf(
+            boost::math::complement(boost::math::chi_squared_distribution<double, QuietPolicy>(df), x));
+    });
+    return p && std::isfinite(*p) ? *p : kNaN;
+}
+
+// The significance levels of the letters: fixed constants, so that 95 %
+// compares with exactly 0.05.
+double LetterAlpha(ConfidenceLevel level)
+{
+    switch (level) {
+    case ConfidenceLevel::k80: return 0.20;
+    case ConfidenceLevel::k90: return 0.10;
+    case ConfidenceLevel::k95: return 0.05;
+    case ConfidenceLevel::k99: return 0.01;
+    }
+    return 0.05;
+}
+
+char Letter(std::size_t column)
+{
+    return static_cast<char>('A' + column);
+}
+
+// ---- Pair tests ----
+
+// The z of the pooled two-proportion test of columns j < k in row i, if the
+// test is made: not when both proportions are 0 % or both 100 %, nor
+// without spread (the bases are at least 2, checked by the caller).
+bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, std::size_t k, double& z)
+{
+    const double nj = table.Count(i, j), nk = table.Count(i, k);
+    const double cj = a.columnTotals[j], ck = a.columnTotals[k];
+    if ((nj == 0 && nk == 0) || (nj == cj && nk == ck))
+        return false;
+    const double pooled = (nj + nk) / (cj + ck);
+    const double se = std::sqrt(pooled * (1 - pooled) * (1 / cj + 1 / ck));
+    if (!(se > 0))
+        return false;
+    z = (nj / cj - nk / ck) / se;
+    return true;
+}
+
+// Two-sided P = 2 Phi(-|z|) of the tests [first, end) of a.pairs, in one
+// library call keeping the flags (a table of 26 columns makes 325 tests a
+// row). Tests without a P are dropped.
+void PairP(Analysis& a, std::size_t first)
+{
+    using Normal = boost::math::normal_distribution<double, DoublePolicy>;
+    const bool computed = numeric::CallKeepingFlags([&a, first] {
+                              for (std::size_t t = first; t < a.pairs.size(); ++t)
+                                  a.pairs[t].p = 2 * boost::math::cdf(Normal(), -std::fabs(a.pairs[t].z));
+                              return 0.0;
+                          }).has_value();
+    std::size_t kept = first;
+    for (std::size_t t = first; t < a.pairs.size(); ++t)
+        if (computed && a.pairs[t].p >= 0 && a.pairs[t].p <= 1)
+            a.pairs[kept++] = a.pairs[t];
+    a.pairs.resize(kept);
+}
+
+void TestPairs(const Table& table, ConfidenceLevel level, Correction correction, Analysis& a)
+{
+    const std::size_t r = table.rows, c = table.columns;
+    const double alpha = LetterAlpha(level);
+    std::vector<std::size_t> testable;
+    for (std::size_t j = 0; j < c; ++j)
+        if (a.columnTotals[j] >= 2)
+            testable.push_back(j);
+    std::vector<std::uint32_t> marks(r * c, 0);
+    std::vector<double> rowP;
+    const std::size_t columns = testable.size();
+    a.pairs.reserve(r * (columns * (columns > 0 ? columns - 1 : 0) / 2));
+    for (std::size_t i = 0; i < r; ++i) {
+        const std::size_t first = a.pairs.size();
+        for (std::size_t x = 0; x < columns; ++x)
+            for (std::size_t y = x + 1; y < columns; ++y) {
+                double z = 0;
+                if (PairZ(table, a, i, testable[x], testable[y], z))
+                    a.pairs.push_back({i, testable[x], testable[y], z, 0, 0});
+            }
+        CheckFloatingPoint();
+        PairP(a, first);
+        rowP.clear();
+        for (std::size_t t = first; t < a.pairs.size(); ++t)
+            rowP.push_back(a.pairs[t].p);
+        const std::vector<double> adjusted = AdjustP(rowP, correction);
+        for (std::size_t t = first; t < a.pairs.size(); ++t) {
+            PairTest& test = a.pairs[t];
+            test.adjusted = adjusted[t - first];
+            if (!(test.adjusted < alpha))
+                continue;
+            // The higher proportion's cell names the other column.
+            if (test.z > 0)
+                marks[i * c + test.first] |= 1u << test.second;
+            else
+                marks[i * c + test.second] |= 1u << test.first;
+        }
+    }
+    a.letters.assign(r * c, {});
+    for (std::size_t cell = 0; cell < r * c; ++cell)
+        for (std::size_t k = 0; k < c; ++k)
+            if (marks[cell] & (1u << k))
+                a.letters[cell] += Letter(k);
+}
+
+// ---- The page's texts ----
+
+std::string CountText(double count, bool whole)
+{
+    return numeric::FormatFixed(count, whole ? 0 : 2);
+}
+
+std::string PText(double p)
+{
+    if (!std::isfinite(p))
+        return {};
+    return p < 0.0001 ? "<0.0001" : numeric::FormatFixed(p, 4);
+}
+
+std::string ColumnHeading(const Table& table, std::size_t j)
+{
+    const std::string& label = table.columnLabels[j];
+    return label.empty() ? std::string(1, Letter(j)) : label + " (" + Letter(j) + ")";
+}
+
+std::string RowHeading(const Table& table, std::size_t i)
+{
+    const std::string& label = table.rowLabels[i];
+    return label.empty() ? "Row " + std::to_string(i + 1) : label;
+}
+
+std::string LevelText(ConfidenceLevel level)
+{
+    return std::to_string(numeric::Percent(level)) + " %";
+}
+
+std::string Legend(ConfidenceLevel level, Correction correction, View view)
+{
+    switch (view) {
+    case View::ColumnPercent: {
+        const char* adjust = correction == Correction::Bonferroni ? "Bonferroni correction per row"
+                             : correction == Correction::Holm     ? "Holm correction per row"
+                                                                  : "no correction";
+        return "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+               "variance, "
+               + LevelText(level) + " level, " + adjust + ").";
+    }
+    case View::Counts: return {};
+    case View::Expected:
+        return "Expected count = row total \xC3\x97 column total / N: the count if rows and columns were independent.";
+    case View::Residuals: {
+        const double z = numeric::CriticalZ(level);
+        if (!std::isfinite(z))
+            return {};
+        const std::string zText = numeric::FormatFixed(z, 3);
+        return "+ / -: adjusted residual above " + zText + " / below -" + zText + " (" + LevelText(level)
+               + " level): more / fewer than expected.";
+    }
+    }
+    return {};
+}
+
+std::string CellText(const Table& table, const Analysis& a, std::size_t i, std::size_t j, View view, double zLevel)
+{
+    const std::size_t cell = i * table.columns + j;
+    const bool used = a.usedRows[i] && a.usedColumns[j];
+    switch (view) {
+    case View::ColumnPercent: {
+        if (a.columnTotals[j] == 0)
+            return "-";
+        std::string text = numeric::FormatFixed(100 * (table.Count(i, j) / a.columnTotals[j]), 1);
+        if (!a.letters[cell].empty())
+            text += " " + a.letters[cell];
+        return text;
+    }
+    case View::Counts: return CountText(table.Count(i, j), table.whole);
+    case View::Expected: return used ? numeric::FormatFixed(a.expected[cell], 2) : "-";
+    case View::Residuals: {
+        if (!used)
+            return "-";
+        const double asr = a.residuals[cell];
+        std::string text = numeric::FormatFixed(asr, 2);
+        if (asr > zLevel)
+            text += " +";
+        else if (asr < -zLevel)
+            text += " -";
+        return text;
+    }
+    }
+    return {};
+}
+
+std::string TotalText(const Table& table, const Analysis& a, std::size_t i, View view)
+{
+    switch (view) {
+    case View::ColumnPercent: return numeric::FormatFixed(100 * (a.rowTotals[i] / a.total), 1);
+    case View::Counts:
+    case View::Expected: return CountText(a.rowTotals[i], table.whole);
+    case View::Residuals: return {};
+    }
+    return {};
+}
+
+std::string AllZeroNote(const Table& table, const Analysis& a)
+{
+    std::string names;
+    auto add = [&names](const char* kind, const std::string& heading) {
+        names += names.empty() ? "" : ", ";
+        names += kind;
+        names += " \"" + heading + "\"";
+    };
+    for (std::size_t i = 0; i < table.rows; ++i)
+        if (!a.usedRows[i])
+            add("row", RowHeading(table, i));
+    for (std::size_t j = 0; j < table.columns; ++j)
+        if (!a.usedColumns[j])
+            add("column", ColumnHeading(table, j));
+    return names.empty() ? std::string() : "All counts 0, left out of the statistics: " + names + ".";
+}
+
+std::string Warning(const Analysis& a, std::size_t usedCells)
+{
+    const std::size_t k = a.smallExpected;
+    if (k == 0)
+        return {};
+    const std::string share = numeric::FormatFixed(100.0 * static_cast<double>(k) / static_cast<double>(usedCells), 1);
+    const std::string smallest = numeric::FormatFixed(a.smallestExpected, 2);
+    if (k == 1)
+        return "1 cell (" + share + " %) has an expected count below 5; the smallest is " + smallest + ".";
+    return std::to_string(k) + " cells (" + share + " %) have an expected count below 5; the smallest is " + smallest
+           + ".";
+}
+
+void AppendLine(std::string& copy, const std::vector<std::string>& cells)
+{
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0)
+            copy += '\t';
+        copy += cells[k];
+    }
+    copy += '\n';
+}
+
+void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction correction, View view)
+{
+    const ReadResult read = ReadTable(text);
+    if (!read.table) {
+        page.note = read.note;
+        return;
+    }
+    const Table& table = *read.table;
+    const std::optional<Analysis> analysis = Analyse(table, level, correction);
+    if (!analysis) {
+        page.note = "Fewer than 2 rows or 2 columns have counts above 0.";
+        return;
+    }
+    const Analysis& a = *analysis;
+    const std::size_t r = table.rows, c = table.columns;
+    const double zLevel = view == View::Residuals ? numeric::CriticalZ(level) : kNaN;
+
+    page.grid.reserve(r + 2);
+    std::vector<std::string> row;
+    row.reserve(c + 2);
+    row.push_back(table.corner);
+    for (std::size_t j = 0; j < c; ++j)
+        row.push_back(ColumnHeading(table, j));
+    row.emplace_back("Total");
+    page.grid.push_back(std::move(row));
+    for (std::size_t i = 0; i < r; ++i) {
+        row.clear();
+        row.reserve(c + 2);
+        row.push_back(RowHeading(table, i));
+        for (std::size_t j = 0; j < c; ++j)
+            row.push_back(CellText(table, a, i, j, view, zLevel));
+        row.push_back(TotalText(table, a, i, view));
+        page.grid.push_back(std::move(row));
+    }
+    row.clear();
+    row.reserve(c + 2);
+    row.emplace_back("Base");
+    for (std::size_t j = 0; j < c; ++j)
+        row.push_back(CountText(a.columnTotals[j], table.whole));
+    row.push_back(CountText(a.total, table.whole));
+    page.grid.push_back(std::move(row));
+
+    page.chiSquare = numeric::FormatFixed(a.chiSquare, 3);
+    page.df = std::to_string(a.df);
+    page.p = PText(a.p);
+    page.cramersV = numeric::FormatFixed(a.cramersV, 3);
+    if (a.yates) {
+        page.yates = numeric::FormatFixed(*a.yates, 3);
+        page.yatesP = PText(*a.yatesP);
+    }
+    if (a.fisherP)
+        page.fisherP = PText(*a.fisherP);
+
+    std::size_t usedRows = 0, usedColumns = 0;
+    for (bool u : a.usedRows)
+        if (u)
+            ++usedRows;
+    for (bool u : a.usedColumns)
+        if (u)
+            ++usedColumns;
+    page.note = AllZeroNote(table, a);
+    page.warning = Warning(a, usedRows * usedColumns);
+    page.legend = Legend(level, correction, view);
+
+    std::size_t size = 256 + page.note.size() + page.warning.size() + page.legend.size();
+    for (const std::vector<std::string>& cells : page.grid)
+        for (const std::string& cell : cells)
+            size += cell.size() + 1;
+    page.copy.reserve(size);
+    for (const std::vector<std::string>& cells : page.grid)
+        AppendLine(page.copy, cells);
+    page.copy += '\n';
+    const std::pair<const char*, const std::string*> results[] = {
+        {kChiSquareCaption, &page.chiSquare}, {kDfCaption, &page.df},       {kPCaption, &page.p},
+        {kCramersVCaption, &page.cramersV},   {kYatesCaption, &page.yates}, {kYatesPCaption, &page.yatesP},
+        {kFisherPCaption, &page.fisherP},
+    };
+    for (const auto& [caption, value] : results)
+        if (!value->empty())
+            AppendLine(page.copy, {caption, *value});
+    for (const std::string* line : {&page.note, &page.warning, &page.legend})
+        if (!line->empty())
+            page.copy += *line + '\n';
+}
+
+}  // namespace
+
+std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Correction correction)
+{
+    const std::size_t r = table.rows, c = table.columns;
+    Analysis a;
+    a.rowTotals.assign(r, 0);
+    a.columnTotals.assign(c, 0);
+    for (std::size_t i = 0; i < r; ++i)
+        for (std::size_t j = 0; j < c; ++j) {
+            a.rowTotals[i] += table.Count(i, j);
+            a.columnTotals[j] += table.Count(i, j);
+        }
+    for (std::size_t i = 0; i < r; ++i)
+        a.total += a.rowTotals[i];
+    CheckFloatingPoint();
+    a.usedRows.resize(r);
+    a.usedColumns.resize(c);
+    std::size_t usedRows = 0, usedColumns = 0;
+    for (std::size_t i = 0; i < r; ++i) {
+        a.usedRows[i] = a.rowTotals[i] > 0;
+        if (a.usedRows[i])
+            ++usedRows;
+    }
+    for (std::size_t j = 0; j < c; ++j) {
+        a.usedColumns[j] = a.columnTotals[j] > 0;
+        if (a.usedColumns[j])
+            ++usedColumns;
+    }
+    if (usedRows < 2 || usedColumns < 2)
+        return std::nullopt;
+
+    const double n = a.total;
+    a.expected.assign(r * c, 0);
+    a.residuals.assign(r * c, 0);
+    a.smallestExpected = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < r; ++i) {
+        if (!a.usedRows[i])
+            continue;
+        for (std::size_t j = 0; j < c; ++j) {
+            if (!a.usedColumns[j])
+                continue;
+            const std::size_t cell = i * c + j;
+            const double e = a.rowTotals[i] * a.columnTotals[j] / n;
+            const double d = table.Count(i, j) - e;
+            a.chiSquare += d * d / e;
+            a.residuals[cell] = d / std::sqrt(e * (1 - a.rowTotals[i] / n) * (1 - a.columnTotals[j] / n));
+            a.expected[cell] = e;
+            if (e < kSmallExpected)
+                ++a.smallExpected;
+            a.smallestExpected = std::min(a.smallestExpected, e);
+        }
+        CheckFloatingPoint();
+    }
+    a.df = static_cast<int>((usedRows - 1) * (usedColumns - 1));
+    a.p = ChiSquareUpper(a.df, a.chiSquare);
+    a.cramersV = std::sqrt(a.chiSquare / (n * static_cast<double>(std::min(usedRows, usedColumns) - 1)));
+    CheckFloatingPoint();
+
+    if (usedRows == 2 && usedColumns == 2) {
+        double used[4];
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < r; ++i)
+            for (std::size_t j = 0; j < c; ++j)
+                if (a.usedRows[i] && a.usedColumns[j])
+                    used[k++] = table.Count(i, j);
+        const double r1 = used[0] + used[1], r2 = used[2] + used[3];
+        const double c1 = used[0] + used[2], c2 = used[1] + used[3];
+        const double reduced = std::max(0.0, std::fabs(used[0] * used[3] - used[1] * used[2]) - n / 2);
+        a.yates = n * reduced * reduced / (r1 * r2 * c1 * c2);
+        CheckFloatingPoint();
+        a.yatesP = ChiSquareUpper(1, *a.yates);
+        if (table.whole && n <= kLargestFisherTotal) {
+            const double p = FisherExactP(static_cast<long long>(used[0]), static_cast<long long>(used[1]),
+                                          static_cast<long long>(used[2]), static_cast<long long>(used[3]));
+            CheckFloatingPoint();
+            if (std::isfinite(p))
+                a.fisherP = p;
+        }
+    }
+
+    TestPairs(table, level, correction, a);
+    CheckFloatingPoint();
+    return a;
+}
+
+double FisherExactP(long long a, long long b, long long c, long long d)
+{
+    if (a < 0 || b < 0 || c < 0 || d < 0)
+        return kNaN;
+    const long long r1 = a + b, r2 = c + d, c1 = a + c, n = r1 + r2;
+    const long long lo = std::max(0LL, c1 - r2), hi = std::min(r1, c1);
+    // The weights P(x) / P(mode), walked from the mode outwards by the ratio
+    // of neighbouring terms; in extended precision, so that they underflow
+    // only far beyond the 1e-300 of the largest that may be dropped.
+    const long double rl = static_cast<long double>(r1), r2l = static_cast<long double>(r2),
+                      cl = static_cast<long double>(c1);
+    const auto mode
+        = std::clamp(static_cast<long long>((rl + 1) * (cl + 1) / (static_cast<long double>(n) + 2)), lo, hi);
+    auto up = [&](long long x, long double w) {
+        const long double xl = static_cast<long double>(x);
+        return w * ((rl - xl) * (cl - xl)) / ((xl + 1) * (r2l - cl + xl + 1));
+    };
+    auto down = [&](long long x, long double w) {
+        const long double xl = static_cast<long double>(x);
+        return w * (xl * (r2l - cl + xl)) / ((rl - xl + 1) * (cl - xl + 1));
+    };
+
+    long double observed = 1;
+    for (long long x = mode; x < a; ++x)
+        observed = up(x, observed);
+    for (long long x = mode; x > a; --x)
+        observed = down(x, observed);
+    // R's fisher.test tolerance: tables tied in exact arithmetic all count.
+    const long double bound = observed * (1 + 1e-7L);
+
+    long double total = 1, tail = 1 <= bound ? 1 : 0;
+    long double w = 1;
+    for (long long x = mode; x < hi && w >= LDBL_MIN; ++x) {
+        w = up(x, w);
+        total += w;
+        tail += w <= bound ? w : 0;
+    }
+    w = 1;
+    for (long long x = mode; x > lo && w >= LDBL_MIN; --x) {
+        w = down(x, w);
+        total += w;
+        tail += w <= bound ? w : 0;
+    }
+    return static_cast<double>(std::min(1.0L, tail / total));
+}
+
+std::vector<double> AdjustP(const std::vector<double>& p, Correction correction)
+{
+    const std::size_t m = p.size();
+    const double md = static_cast<double>(m);
+    std::vector<double> adjusted(p);
+    switch (correction) {
+    case Correction::None: break;
+    case Correction::Bonferroni:
+        for (double& q : adjusted)
+            q = std::min(1.0, md * q);
+        break;
+    case Correction::Holm: {
+        // Ascending, ties in the given order: sorted by (P, place); a NaN
+        // goes last, so that the order stays strict.
+        std::vector<std::pair<double, std::size_t>> order(m);
+        for (std::size_t k = 0; k < m; ++k)
+            order[k] = {std::isnan(p[k]) ? std::numeric_limits<double>::infinity() : p[k], k};
+        std::sort(order.begin(), order.end());
+        double running = 0;
+        for (std::size_t h = 0; h < m; ++h) {
+            const std::size_t k = order[h].second;
+            running = std::max(running, std::min(1.0, static_cast<double>(m - h) * p[k]));
+            adjusted[k] = running;
+        }
+        break;
+    }
+    }
+    return adjusted;
+}
+
+Page ComputePage(std::string_view text, ConfidenceLevel level, Correction correction, View view)
+{
+    Page page;
+    const numeric::ComputationFaults faults = numeric::RunChecked([&] {
+        Fill(page, text, level, correction, view);
+        CheckFloatingPoint();
+    });
+    if (faults.Failed()) {
+        page = Page{};
+        page.note = faults.fault;
+    }
+    return page;
+}
+
+}  // namespace crosstab

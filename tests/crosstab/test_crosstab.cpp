@@ -1,0 +1,673 @@
+#include "crosstab/Crosstab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using crosstab::Correction;
+using crosstab::View;
+using numeric::ConfidenceLevel;
+using Grid = std::vector<std::vector<std::string>>;
+
+// Lines as pasted, each ended by a line feed.
+std::string Paste(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\n";
+    return text;
+}
+
+crosstab::Page Compute(const std::string& text, View view = View::ColumnPercent,
+                       Correction correction = Correction::None, ConfidenceLevel level = ConfidenceLevel::k95)
+{
+    return crosstab::ComputePage(text, level, correction, view);
+}
+
+crosstab::Table Read(const std::string& text)
+{
+    const crosstab::ReadResult read = crosstab::ReadTable(text);
+    EXPECT_EQ(read.note, "");
+    EXPECT_TRUE(read.table.has_value());
+    return read.table.value_or(crosstab::Table{});
+}
+
+// A case's id as a test name: letters and digits, the rest '_'.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (char ch : info.param.id)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+const std::string kT1 = Paste({"\tMen\tWomen", "Agree\t45\t30", "Disagree\t55\t70"});
+const std::string kT2
+    = Paste({"\tNorth\tCentre\tSouth", "Satisfied\t60\t45\t30", "Neutral\t25\t30\t35", "Dissatisfied\t15\t25\t35"});
+
+const std::string kLettersLegend95
+    = "Letters: the % is significantly higher than in the column named (two-proportion z "
+      "test, pooled variance, 95 % level, no correction).";
+
+// ---- The worked examples: everything the page shows ----
+
+struct Example {
+    std::string id;
+    std::string text;
+    View view;
+    Correction correction;
+    ConfidenceLevel level;
+    Grid grid;
+    // Pearson chi-square, df, p, V, Yates, p (Yates), Fisher
+    std::vector<std::string> results;
+    std::string note, warning, legend;
+};
+
+class WorkedExamples : public testing::TestWithParam<Example> {};
+
+TEST_P(WorkedExamples, ShowExactlyTheDesignedTexts)
+{
+    const Example& e = GetParam();
+    const crosstab::Page page = crosstab::ComputePage(e.text, e.level, e.correction, e.view);
+    EXPECT_EQ(page.grid, e.grid);
+    EXPECT_EQ((std::vector<std::string>{page.chiSquare, page.df, page.p, page.cramersV, page.yates, page.yatesP,
+                                        page.fisherP}),
+              e.results);
+    EXPECT_EQ(page.note, e.note);
+    EXPECT_EQ(page.warning, e.warning);
+    EXPECT_EQ(page.legend, e.legend);
+}
+
+const std::vector<std::string> kT1Results{"4.800", "1", "0.0285", "0.155", "4.181", "0.0409", "0.0405"};
+const std::vector<std::string> kT2Results{"19.667", "4", "0.0006", "0.181", "", "", ""};
+const std::vector<std::string> kT2Header{"", "North (A)", "Centre (B)", "South (C)", "Total"};
+const std::vector<std::string> kT2Base{"Base", "100", "100", "100", "300"};
+const std::string kT2AdjustedLegend
+    = "Letters: the % is significantly higher than in the column named (two-proportion z "
+      "test, pooled variance, 95 % level, ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, WorkedExamples,
+    testing::Values(
+        Example{"T1_ColumnPercent",
+                kT1,
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "Men (A)", "Women (B)", "Total"},
+                 {"Agree", "45.0 B", "30.0", "37.5"},
+                 {"Disagree", "55.0", "70.0 A", "62.5"},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "",
+                "",
+                kLettersLegend95},
+        Example{"T1_Residuals",
+                kT1,
+                View::Residuals,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "Men (A)", "Women (B)", "Total"},
+                 {"Agree", "2.19 +", "-2.19 -", ""},
+                 {"Disagree", "-2.19 -", "2.19 +", ""},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "",
+                "",
+                "+ / -: adjusted residual above 1.960 / below -1.960 (95 % level): more / fewer than expected."},
+        // 2.19 lies between the 95 % and the 99 % z: no marks at 99 %.
+        Example{"T1_Residuals99",
+                kT1,
+                View::Residuals,
+                Correction::Holm,
+                ConfidenceLevel::k99,
+                {{"", "Men (A)", "Women (B)", "Total"},
+                 {"Agree", "2.19", "-2.19", ""},
+                 {"Disagree", "-2.19", "2.19", ""},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "",
+                "",
+                "+ / -: adjusted residual above 2.576 / below -2.576 (99 % level): more / fewer than expected."},
+        Example{"T1_Counts",
+                kT1,
+                View::Counts,
+                Correction::None,
+                ConfidenceLevel::k80,
+                {{"", "Men (A)", "Women (B)", "Total"},
+                 {"Agree", "45", "30", "75"},
+                 {"Disagree", "55", "70", "125"},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "",
+                "",
+                ""},
+        Example{
+            "T1_Expected",
+            kT1,
+            View::Expected,
+            Correction::None,
+            ConfidenceLevel::k95,
+            {{"", "Men (A)", "Women (B)", "Total"},
+             {"Agree", "37.50", "37.50", "75"},
+             {"Disagree", "62.50", "62.50", "125"},
+             {"Base", "100", "100", "200"}},
+            kT1Results,
+            "",
+            "",
+            "Expected count = row total \xC3\x97 column total / N: the count if rows and columns were independent."},
+        Example{"T2_None",
+                kT2,
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {kT2Header,
+                 {"Satisfied", "60.0 BC", "45.0 C", "30.0", "45.0"},
+                 {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                 {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                 kT2Base},
+                kT2Results,
+                "",
+                "",
+                kLettersLegend95},
+        Example{"T2_Bonferroni",
+                kT2,
+                View::ColumnPercent,
+                Correction::Bonferroni,
+                ConfidenceLevel::k95,
+                {kT2Header,
+                 {"Satisfied", "60.0 C", "45.0", "30.0", "45.0"},
+                 {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                 {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                 kT2Base},
+                kT2Results,
+                "",
+                "",
+                kT2AdjustedLegend + "Bonferroni correction per row)."},
+        Example{"T2_Holm",
+                kT2,
+                View::ColumnPercent,
+                Correction::Holm,
+                ConfidenceLevel::k95,
+                {kT2Header,
+                 {"Satisfied", "60.0 C", "45.0", "30.0", "45.0"},
+                 {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                 {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                 kT2Base},
+                kT2Results,
+                "",
+                "",
+                kT2AdjustedLegend + "Holm correction per row)."}),
+    CaseName<Example>);
+
+TEST(Crosstab, CopiesTheGridTheResultsAndTheLegend)
+{
+    EXPECT_EQ(
+        Compute(kT1).copy,
+        Paste({"\tMen (A)\tWomen (B)\tTotal", "Agree\t45.0 B\t30.0\t37.5", "Disagree\t55.0\t70.0 A\t62.5",
+               "Base\t100\t100\t200", "", "Pearson chi-square\t4.800", "df\t1", "p\t0.0285", "Cram\xC3\xA9r's V\t0.155",
+               "Yates' chi-square\t4.181", "p (Yates)\t0.0409", "Fisher's exact p\t0.0405", kLettersLegend95.c_str()}));
+    // Empty results are left out; the notes follow the results.
+    const std::string withZeroRow = Paste({"\tA\tB\tC", "x\t10\t20\t30", "y\t0\t0\t0", "z\t30\t20\t10"});
+    EXPECT_EQ(Compute(withZeroRow, View::Counts).copy,
+              Paste({"\tA (A)\tB (B)\tC (C)\tTotal", "x\t10\t20\t30\t60", "y\t0\t0\t0\t0", "z\t30\t20\t10\t60",
+                     "Base\t40\t40\t40\t120", "", "Pearson chi-square\t20.000", "df\t2", "p\t<0.0001",
+                     "Cram\xC3\xA9r's V\t0.408", "All counts 0, left out of the statistics: row \"y\"."}));
+}
+
+// The pair tests behind T2's letters: z, P and the adjusted P values.
+TEST(Crosstab, PairTestsOfT2MatchTheirWorkedFigures)
+{
+    const crosstab::Table table = Read(kT2);
+    struct Expect {
+        std::size_t row, first, second;
+        double z, p, bonferroni, holm;
+    };
+    const Expect expected[] = {
+        {0, 0, 1, 2.124, 0.0337, 0.1010, 0.0569},
+        {0, 0, 2, 4.264, 0.0000201, 0.0000602, 0.0000602},
+        {0, 1, 2, 2.191, 0.0285, 0.0854, 0.0569},
+        {2, 0, 2, -3.266, 0.00109, 0.00327, 0.00327},
+    };
+    const auto none = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::None);
+    const auto bonferroni = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::Bonferroni);
+    const auto holm = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::Holm);
+    ASSERT_TRUE(none && bonferroni && holm);
+    ASSERT_EQ(none->pairs.size(), 9u);  // three pairs in each of three rows
+    for (const Expect& x : expected) {
+        SCOPED_TRACE(testing::Message() << "row " << x.row << " pair " << x.first << x.second);
+        const std::size_t t = x.row * 3 + (x.first == 0 ? x.second - 1 : 2);
+        const crosstab::PairTest& test = none->pairs[t];
+        ASSERT_EQ(test.row, x.row);
+        ASSERT_EQ(test.first, x.first);
+        ASSERT_EQ(test.second, x.second);
+        EXPECT_NEAR(test.z, x.z, 5e-4);
+        EXPECT_NEAR(test.p, x.p, x.p * 2e-3);
+        EXPECT_EQ(test.adjusted, test.p);
+        EXPECT_NEAR(bonferroni->pairs[t].adjusted, x.bonferroni, x.bonferroni * 2e-3);
+        EXPECT_NEAR(holm->pairs[t].adjusted, x.holm, x.holm * 2e-3);
+    }
+}
+
+// ---- Notes ----
+
+struct NoteCase {
+    std::string id;
+    std::string text;
+    std::string note;
+    std::string warning = {};  // with a table shown
+};
+
+class Notes : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(Notes, SayWhatIsWrongOrNotable)
+{
+    const NoteCase& c = GetParam();
+    const crosstab::Page page = Compute(c.text);
+    EXPECT_EQ(page.note, c.note);
+    EXPECT_EQ(page.warning, c.warning);
+    const bool fault = c.warning.empty() && c.note.rfind("All counts 0", 0) != 0;
+    if (fault) {
+        // Nothing else is shown.
+        EXPECT_TRUE(page.grid.empty());
+        EXPECT_EQ(page.chiSquare + page.df + page.p + page.cramersV + page.yates + page.yatesP + page.fisherP, "");
+        EXPECT_EQ(page.legend + page.copy, "");
+    } else {
+        EXPECT_FALSE(page.grid.empty());
+        EXPECT_NE(page.copy.find(c.note + (c.note.empty() ? "" : "\n") + c.warning), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, Notes,
+    testing::Values(
+        NoteCase{"Ragged", Paste({"a\tb\tc", "", "x\t1\t2", "y\t3"}), "Row 4 has 2 cells; row 1 has 3."},
+        NoteCase{"RaggedOneCell", Paste({"", "1 2", "3 4", "5"}), "Row 4 has 1 cell; row 2 has 2."},
+        NoteCase{"OneRow", Paste({"\tA\tB", "x\t1\t2"}), "The table needs at least 2 rows and 2 columns of counts."},
+        NoteCase{"OneColumn", Paste({"x 1", "y 2", "z 3"}), "The table needs at least 2 rows and 2 columns of counts."},
+        NoteCase{"TwentySevenColumns",
+                 Paste({"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+                        "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"}),
+                 "The table has 27 columns of counts; at most 26 (A to Z) can be lettered."},
+        // Blank lines count: the fault is on line 4, in the third cell.
+        NoteCase{"NotANumber", Paste({"\tA\tB", "x\t1\t2", "", "y\t3\t1,5"}),
+                 "Row 4, column 3: \"1,5\" is not a number."},
+        NoteCase{"Exponent", Paste({"1 2", "3 1e3"}), "Row 2, column 2: \"1e3\" is not a number."},
+        NoteCase{"Percentage", Paste({"\tA\tB", "x\t12 %\t2", "y\t3\t4"}),
+                 "Row 2, column 2: \"12 %\" is a percentage; paste counts."},
+        NoteCase{"PercentSignAlone", Paste({"\tA\tB", "x\t%\t2", "y\t3\t4"}),
+                 "Row 2, column 2: \"%\" is not a number."},
+        NoteCase{"Negative", Paste({"1 2", "3 -4"}), "Row 2, column 2: \"-4\" is negative; counts cannot be below 0."},
+        NoteCase{"TooLarge", Paste({"1 1000000000000001", "3 4"}),
+                 "Row 1, column 2: \"1000000000000001\" is too large."},
+        NoteCase{"FirstFaultOnly", Paste({"\tA\tB", "x\t-1\tz", "y\tq\t4"}),
+                 "Row 2, column 2: \"-1\" is negative; counts cannot be below 0."},
+        // Cut after 20 characters, never inside one (the last is two bytes).
+        NoteCase{"LongTextCut", Paste({"\tA\tB", "x\tabcdefghijklmnopqrs\xC3\xA9xyz\t1", "y\t3\t4"}),
+                 "Row 2, column 2: \"abcdefghijklmnopqrs\xC3\xA9...\" is not a number."},
+        NoteCase{"TwentyCharactersKept",
+                 Paste({"\tA\tB", "x\t1\t2",
+                        "y\t3\t\xC3\xA9"
+                        "bcdefghijklmnopqrst"}),
+                 "Row 3, column 3: \"\xC3\xA9"
+                 "bcdefghijklmnopqrst\" is not a number."},
+        NoteCase{"FewerThanTwoUsed", Paste({"\tA\tB\tC", "x\t1\t0\t2", "y\t0\t0\t0"}),
+                 "Fewer than 2 rows or 2 columns have counts above 0."},
+        NoteCase{"AllZeroRowsAndColumns",
+                 Paste({"\tMen\t\tWomen", "Agree\t45\t0\t30", "\t0\t0\t0", "Disagree\t55\t0\t70"}),
+                 "All counts 0, left out of the statistics: row \"Row 2\", column \"B\"."},
+        // Labels are quoted whole, however long.
+        NoteCase{"AllZeroLongLabel",
+                 Paste({"\tMen\tNo answer given by the respondent\tWomen", "Agree\t45\t0\t30", "Disagree\t55\t0\t70"}),
+                 "All counts 0, left out of the statistics: column \"No answer given by the respondent (B)\"."},
+        NoteCase{"SmallExpectedCounts", Paste({"1 2", "3 10"}), "",
+                 "3 cells (75.0 %) have an expected count below 5; the smallest is 0.75."},
+        NoteCase{"OneSmallExpectedCount", Paste({"2 10", "10 50"}), "",
+                 "1 cell (25.0 %) has an expected count below 5; the smallest is 2.00."},
+        NoteCase{"BothNotes", Paste({"1 0 2", "3 0 10"}), "All counts 0, left out of the statistics: column \"B\".",
+                 "3 cells (75.0 %) have an expected count below 5; the smallest is 0.75."}),
+    CaseName<NoteCase>);
+
+TEST(Crosstab, TextWithoutCellsShowsNothing)
+{
+    for (const char* text : {"", "\n\n", " \t \n\t\r\n", "   "}) {
+        const crosstab::Page page = Compute(text);
+        EXPECT_TRUE(page.grid.empty());
+        EXPECT_EQ(page.note + page.chiSquare + page.legend + page.copy, "") << text;
+        EXPECT_FALSE(crosstab::ReadTable(text).table.has_value());
+    }
+}
+
+// A floating-point fault empties the page and says which; the caller's
+// flags are untouched.
+TEST(Crosstab, FloatingPointFaultEmptiesThePage)
+{
+    // The tiny row vanishes beside the large one: 1 - r/N is 0.
+    const std::string text = Paste({"1000000000000000 1000000000000000", "0.01 0.01"});
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const crosstab::Page page = Compute(text);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+    EXPECT_EQ(page.note, "Invalid floating point operation");
+    EXPECT_TRUE(page.grid.empty());
+    EXPECT_EQ(page.chiSquare + page.p + page.warning + page.legend + page.copy, "");
+}
+
+// ---- Reading ----
+
+struct ReadCase {
+    std::string id;
+    std::string text;
+    Grid counts;  // the grid in the Counts view
+};
+
+class Reading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reading, GivesTheGrid)
+{
+    EXPECT_EQ(Compute(GetParam().text, View::Counts).grid, GetParam().counts);
+}
+
+const Grid kT1Counts{{"", "Men (A)", "Women (B)", "Total"},
+                     {"Agree", "45", "30", "75"},
+                     {"Disagree", "55", "70", "125"},
+                     {"Base", "100", "100", "200"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, Reading,
+    testing::Values(ReadCase{"Tabs", kT1, kT1Counts},
+                    // A header typed with blanks lacks the corner: it is put back.
+                    ReadCase{"BlanksWithoutCorner", "Men Women\nAgree 45 30\n  Disagree   55 70  \n", kT1Counts},
+                    ReadCase{"WindowsLineEnds", "\tMen\tWomen\r\nAgree\t45\t30\r\nDisagree\t55\t70\r\n", kT1Counts},
+                    ReadCase{"SignsAndPoints", Paste({"\tMen\tWomen", "Agree\t+45\t30.", "Disagree\t055\t70.0"}),
+                             kT1Counts},
+                    ReadCase{"NoHeaderNoLabels",
+                             Paste({"45 30", "55 70"}),
+                             {{"", "A", "B", "Total"},
+                              {"Row 1", "45", "30", "75"},
+                              {"Row 2", "55", "70", "125"},
+                              {"Base", "100", "100", "200"}}},
+                    // Years are counts too; a header needs text after its first cell.
+                    ReadCase{"NumbersOnlyFirstRow",
+                             Paste({"2023 2024", "45 30", "55 70"}),
+                             {{"", "A", "B", "Total"},
+                              {"Row 1", "2023", "2024", "4047"},
+                              {"Row 2", "45", "30", "75"},
+                              {"Row 3", "55", "70", "125"},
+                              {"Base", "2123", "2124", "4247"}}},
+                    ReadCase{"HeaderWithoutLabelColumn",
+                             Paste({"Men Women", "45 30", "55 70"}),
+                             {{"", "Men (A)", "Women (B)", "Total"},
+                              {"Row 1", "45", "30", "75"},
+                              {"Row 2", "55", "70", "125"},
+                              {"Base", "100", "100", "200"}}},
+                    // An empty label column is still one; empty headings get letters,
+                    // empty tab cells count 0, "-0" is 0.
+                    ReadCase{"EmptyCells",
+                             Paste({"Group\tMen\t", "\t45\t", "\t-0\t70", "", "\t\t\t"}),
+                             {{"Group", "Men (A)", "B", "Total"},
+                              {"Row 1", "45", "0", "45"},
+                              {"Row 2", "0", "70", "70"},
+                              {"Base", "45", "70", "115"}}},
+                    // One text label makes the first cells labels, numbers included.
+                    ReadCase{"NumericLabelsBesideText",
+                             Paste({"x 1 2", "1 3 4", "2 5 6"}),
+                             {{"", "A", "B", "Total"},
+                              {"x", "1", "2", "3"},
+                              {"1", "3", "4", "7"},
+                              {"2", "5", "6", "11"},
+                              {"Base", "9", "12", "21"}}},
+                    ReadCase{"Decimals",
+                             Paste({"\tMen\tWomen", "Agree\t45.5\t30", "Disagree\t55\t70.25"}),
+                             {{"", "Men (A)", "Women (B)", "Total"},
+                              {"Agree", "45.50", "30.00", "75.50"},
+                              {"Disagree", "55.00", "70.25", "125.25"},
+                              {"Base", "100.50", "100.25", "200.75"}}}),
+    CaseName<ReadCase>);
+
+TEST(Crosstab, ReadsLabelsAndCounts)
+{
+    const crosstab::Table t = Read(Paste({"Answer\tMen\tWomen", "Agree\t45\t30", "\t55\t70"}));
+    EXPECT_EQ(t.rows, 2u);
+    EXPECT_EQ(t.columns, 2u);
+    EXPECT_EQ(t.counts, (std::vector<double>{45, 30, 55, 70}));
+    EXPECT_EQ(t.rowLabels, (std::vector<std::string>{"Agree", ""}));
+    EXPECT_EQ(t.columnLabels, (std::vector<std::string>{"Men", "Women"}));
+    EXPECT_EQ(t.corner, "Answer");
+    EXPECT_TRUE(t.whole);
+    EXPECT_FALSE(Read(Paste({"1 2.5", "3 4"})).whole);
+    EXPECT_FALSE(std::signbit(Read(Paste({"-0 2", "3 4"})).counts[0]));
+}
+
+// ---- Rows and columns without counts, small bases, decimals ----
+
+TEST(Crosstab, AllZeroColumnStaysInTheGridAndLeavesTheStatistics)
+{
+    const std::string withZero = Paste({"\tMen\tNone\tWomen", "Agree\t45\t0\t30", "Disagree\t55\t0\t70"});
+    const crosstab::Page percent = Compute(withZero);
+    EXPECT_EQ(percent.grid[1], (std::vector<std::string>{"Agree", "45.0 C", "-", "30.0", "37.5"}));
+    EXPECT_EQ(percent.grid[3], (std::vector<std::string>{"Base", "100", "0", "100", "200"}));
+    EXPECT_EQ(percent.note, "All counts 0, left out of the statistics: column \"None (B)\".");
+    EXPECT_EQ(Compute(withZero, View::Expected).grid[1],
+              (std::vector<std::string>{"Agree", "37.50", "-", "37.50", "75"}));
+    EXPECT_EQ(Compute(withZero, View::Residuals).grid[2],
+              (std::vector<std::string>{"Disagree", "-2.19 -", "-", "2.19 +", ""}));
+    // A 2 x 3 with an empty column is a 2 x 2: Yates and Fisher as for T1.
+    const crosstab::Page t1 = Compute(kT1);
+    EXPECT_EQ(percent.chiSquare, t1.chiSquare);
+    EXPECT_EQ(percent.df, "1");
+    EXPECT_EQ(percent.yates, t1.yates);
+    EXPECT_EQ(percent.yatesP, t1.yatesP);
+    EXPECT_EQ(percent.fisherP, t1.fisherP);
+    EXPECT_EQ(percent.cramersV, t1.cramersV);
+}
+
+TEST(Crosstab, SmallBasesAndEmptyProportionsAreNotTested)
+{
+    // Column D has a base of 1: percentages, no letters, no tests. In row y,
+    // B and C are both 0 %: not tested, so m = 2 there.
+    const std::string text = Paste({"\tA\tB\tC\tD", "x\t90\t10\t50\t1", "y\t10\t0\t0\t0", "w\t0\t90\t50\t0"});
+    const crosstab::Page page = Compute(text, View::ColumnPercent, Correction::Bonferroni);
+    EXPECT_EQ(page.grid[1], (std::vector<std::string>{"x", "90.0 BC", "10.0", "50.0 B", "100.0", "50.2"}));
+    EXPECT_EQ(page.grid[2], (std::vector<std::string>{"y", "10.0 BC", "0.0", "0.0", "0.0", "3.3"}));
+    EXPECT_EQ(page.grid[3], (std::vector<std::string>{"w", "0.0", "90.0 AC", "50.0 A", "0.0", "46.5"}));
+    const auto a = crosstab::Analyse(Read(text), ConfidenceLevel::k95, Correction::Bonferroni);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->pairs.size(), 8u);
+    for (const crosstab::PairTest& t : a->pairs) {
+        EXPECT_NE(t.second, 3u);
+        if (t.row == 1) {
+            EXPECT_EQ(t.first, 0u);
+            EXPECT_EQ(t.adjusted, 2 * t.p);
+        }
+    }
+}
+
+TEST(Crosstab, BothHundredPercentIsNotTested)
+{
+    // Columns A and B hold everything in row x: no test there.
+    const auto a = crosstab::Analyse(Read(Paste({"x 5 7 1", "y 0 0 4"})), ConfidenceLevel::k95, Correction::Holm);
+    ASSERT_TRUE(a);
+    for (const crosstab::PairTest& t : a->pairs)
+        EXPECT_FALSE(t.row == 0 && t.first == 0 && t.second == 1);
+    EXPECT_EQ(a->pairs.size(), 4u);  // x: A-C, B-C; y: A-C, B-C
+}
+
+TEST(Crosstab, DecimalsPrintTwoPlacesAndHideFisher)
+{
+    const crosstab::Page page = Compute(Paste({"\tMen\tWomen", "Agree\t45.5\t30", "Disagree\t55\t70"}), View::Expected);
+    EXPECT_EQ(page.grid[1], (std::vector<std::string>{"Agree", "37.84", "37.66", "75.50"}));
+    EXPECT_EQ(page.grid[3], (std::vector<std::string>{"Base", "100.50", "100.00", "200.50"}));
+    EXPECT_NE(page.yates, "");
+    EXPECT_NE(page.yatesP, "");
+    EXPECT_EQ(page.fisherP, "");
+}
+
+TEST(Crosstab, FisherOnlyUpToAMillion)
+{
+    const crosstab::Page atLimit = Compute(Paste({"250000 250000", "250000 250000"}));
+    EXPECT_EQ(atLimit.fisherP, "1.0000");
+    const crosstab::Page beyond = Compute(Paste({"250000 250000", "250000 250001"}));
+    EXPECT_EQ(beyond.fisherP, "");
+    EXPECT_EQ(beyond.yatesP, "1.0000");
+}
+
+// ---- Fisher's exact test ----
+
+std::uint64_t Binomial(std::uint64_t n, std::uint64_t k)
+{
+    static std::vector<std::vector<std::uint64_t>> pascal;
+    while (pascal.size() <= n) {
+        const std::size_t m = pascal.size();
+        std::vector<std::uint64_t> row(m + 1, 1);
+        for (std::size_t j = 1; j < m; ++j)
+            row[j] = pascal[m - 1][j - 1] + pascal[m - 1][j];
+        pascal.push_back(std::move(row));
+    }
+    return k > n ? 0 : pascal[n][k];
+}
+
+// The definition itself: every table with the observed margins, weighted
+// by exact binomials, summed where at most as probable as the observed one.
+double BruteForceFisher(long long a, long long b, long long c, long long d)
+{
+    const long long r1 = a + b, r2 = c + d, c1 = a + c;
+    auto weight = [&](long long x) {
+        return Binomial(static_cast<std::uint64_t>(r1), static_cast<std::uint64_t>(x))
+               * Binomial(static_cast<std::uint64_t>(r2), static_cast<std::uint64_t>(c1 - x));
+    };
+    const long double observed = static_cast<long double>(weight(a)) * (1 + 1e-7L);
+    long double sum = 0;
+    for (long long x = std::max(0LL, c1 - r2); x <= std::min(r1, c1); ++x)
+        if (static_cast<long double>(weight(x)) <= observed)
+            sum += static_cast<long double>(weight(x));
+    return static_cast<double>(std::min(
+        1.0L,
+        sum / static_cast<long double>(Binomial(static_cast<std::uint64_t>(r1 + r2), static_cast<std::uint64_t>(c1)))));
+}
+
+TEST(Fisher, MatchesTheDefinitionOnSmallTables)
+{
+    for (long long a = 0; a <= 7; ++a)
+        for (long long b = 0; b <= 7; ++b)
+            for (long long c = 0; c <= 7; ++c)
+                for (long long d = 0; d <= 7; ++d) {
+                    const double expected = BruteForceFisher(a, b, c, d);
+                    EXPECT_NEAR(crosstab::FisherExactP(a, b, c, d), expected, expected * 1e-12)
+                        << a << " " << b << " " << c << " " << d;
+                }
+    std::mt19937 random(3);
+    std::uniform_int_distribution<long long> count(0, 15);
+    for (int k = 0; k < 2000; ++k) {
+        const long long a = count(random), b = count(random), c = count(random), d = count(random);
+        const double expected = BruteForceFisher(a, b, c, d);
+        EXPECT_NEAR(crosstab::FisherExactP(a, b, c, d), expected, expected * 1e-12)
+            << a << " " << b << " " << c << " " << d;
+    }
+}
+
+// Log-gamma in extended precision, over the support within 60 standard
+// deviations of the mean and the observed table (the rest is below e^-1800
+// of the largest term).
+double LogGammaFisher(long long a, long long b, long long c, long long d)
+{
+    const long long r1 = a + b, r2 = c + d, c1 = a + c, n = r1 + r2;
+    auto logFactorial = [](long long k) { return std::lgamma(static_cast<long double>(k) + 1); };
+    auto logWeight = [&](long long x) {
+        return -logFactorial(x) - logFactorial(r1 - x) - logFactorial(c1 - x) - logFactorial(r2 - c1 + x);
+    };
+    const long double mean = static_cast<long double>(r1) * static_cast<long double>(c1) / static_cast<long double>(n);
+    const long double sd = std::sqrt(mean * static_cast<long double>(r2) * static_cast<long double>(n - c1)
+                                     / (static_cast<long double>(n) * static_cast<long double>(n - 1)));
+    const long long from = std::max({0LL, c1 - r2, std::min(a, static_cast<long long>(mean - 60 * sd))});
+    const long long to = std::min({r1, c1, std::max(a, static_cast<long long>(mean + 60 * sd))});
+    const long double observed = logWeight(a);
+    long double sum = 0, total = 0;
+    for (long long x = from; x <= to; ++x) {
+        const long double w = std::exp(logWeight(x) - observed);
+        total += w;
+        if (w <= 1 + 1e-7L)
+            sum += w;
+    }
+    return static_cast<double>(sum / total);
+}
+
+TEST(Fisher, MatchesLogGammaOnAMillion)
+{
+    struct Table {
+        long long a, b, c, d;
+    };
+    for (const Table t :
+         {Table{250800, 249200, 249200, 250800}, Table{3, 499997, 20, 499980}, Table{100000, 400000, 99000, 401000}}) {
+        const double expected = LogGammaFisher(t.a, t.b, t.c, t.d);
+        EXPECT_NEAR(crosstab::FisherExactP(t.a, t.b, t.c, t.d), expected, expected * 1e-9) << t.a;
+    }
+}
+
+// ---- Corrections ----
+
+void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_DOUBLE_EQ(actual[k], expected[k]) << "at " << k;
+}
+
+// Holm's procedure as the textbook states it: reject in ascending order
+// while P(g) <= alpha / (m - g + 1).
+std::vector<bool> HolmRejects(const std::vector<double>& p, double alpha)
+{
+    std::vector<std::size_t> order(p.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&p](std::size_t x, std::size_t y) { return p[x] < p[y]; });
+    std::vector<bool> rejected(p.size(), false);
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        if (!(p[order[g]] <= alpha / static_cast<double>(p.size() - g)))
+            break;
+        rejected[order[g]] = true;
+    }
+    return rejected;
+}
+
+TEST(Corrections, HolmRejectsWhatTheStepDownRejects)
+{
+    const std::vector<std::vector<double>> lists{
+        {0.01, 0.04, 0.03, 0.005},
+        {0.0337, 0.0000201, 0.0285},
+        {0.2, 0.001, 0.001, 0.3, 0.011, 0.049, 0.012},
+        {0.5},
+        {0.0001, 0.0002, 0.0003, 0.9, 0.0004, 0.04, 0.009, 0.0101, 0.03, 0.07},
+    };
+    for (const std::vector<double>& p : lists) {
+        const std::vector<double> adjusted = crosstab::AdjustP(p, Correction::Holm);
+        ASSERT_EQ(adjusted.size(), p.size());
+        for (double alpha : {0.01, 0.02, 0.05, 0.10, 0.20}) {
+            const std::vector<bool> expected = HolmRejects(p, alpha);
+            for (std::size_t k = 0; k < p.size(); ++k)
+                EXPECT_EQ(adjusted[k] <= alpha, expected[k]) << "P " << p[k] << " alpha " << alpha;
+        }
+    }
+    // Ties keep their order; a later P never gets a smaller adjusted P.
+    ExpectValues(crosstab::AdjustP({0.02, 0.01, 0.02}, Correction::Holm), {0.04, 0.03, 0.04});
+    ExpectValues(crosstab::AdjustP({0.4, 0.3}, Correction::Holm), {0.6, 0.6});
+    ExpectValues(crosstab::AdjustP({0.3, 0.01, 0.02, 0.5}, Correction::Holm), {0.6, 0.04, 0.06, 0.6});
+    EXPECT_TRUE(crosstab::AdjustP({}, Correction::Holm).empty());
+}
+
+TEST(Corrections, BonferroniMultipliesByTheTestsAndNoneKeeps)
+{
+    ExpectValues(crosstab::AdjustP({0.01, 0.2, 0.5, 0.2}, Correction::Bonferroni), {0.04, 0.8, 1.0, 0.8});
+    EXPECT_EQ(crosstab::AdjustP({0.01, 0.2, 0.5}, Correction::None), (std::vector<double>{0.01, 0.2, 0.5}));
+}
+
+}  // namespace
