@@ -92,6 +92,7 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
     BindBanner();
     DeclareSignificanceTests();
     DeclareDifferences();
+    DeclareCrosstab();
     DeclareWeightsAndScale();
     DeclareSampleSize();
     BindPages();

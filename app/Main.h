@@ -124,6 +124,10 @@ private:
     void ComputeNeedF2();
     void ComputeNeedF5();
 
+    // ---- Crosstab ----
+    void DeclareCrosstab();
+    void AnyCrosstabChange();
+
     // ---- Statistics and frequency ----
     void BindStatistics();
     void ClearStatistics();

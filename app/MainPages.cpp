@@ -132,16 +132,19 @@ void TDuzurIzevoForm::CopyShownPageResults()
                                     [](const page::Declaration& page) { return page.sheet->isVisible(); });
     if (shown == Pages.end())
         return;
-    // A page with a report of its own copies that, as its button does.
+    // A page with a report of its own copies it under the page's title.
+    const std::string title = page::TitleOf(shown->sheet).toStdString();
     if (shown->copyButton && shown->copyButton->isEnabled()) {
-        CopyPageReport(shown->sheet);
+        const std::string report = stats::PageReport(title, {}) + ComputePage(*shown).report;
+        platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                          QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
         return;
     }
     std::vector<const page::Declaration*> onSheet;
     for (const page::Declaration& page : Pages)
         if (page.sheet == shown->sheet)
             onSheet.push_back(&page);
-    const std::string report = stats::PageReport(page::TitleOf(shown->sheet).toStdString(), page::Shown(onSheet));
+    const std::string report = stats::PageReport(title, page::Shown(onSheet));
     platform::SetClipboardTextAndHtml(QString::fromStdString(report),
                                       QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
 }

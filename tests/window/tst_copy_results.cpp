@@ -5,8 +5,6 @@
 // keep the shown decimals. One row per page.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +21,7 @@ using harness::OpenWindow;
 
 namespace {
 
-// "Name=text" types the text into the field (the data list is "Memo1");
+// "Name=text" types the text into the field (or the list, or the memo);
 // a bare name clicks the control.
 void Fill(QWidget* window, const QStringList& steps)
 {
@@ -34,8 +32,7 @@ void Fill(QWidget* window, const QStringList& steps)
             continue;
         }
         const QString name = step.left(eq);
-        QWidget* control = name == QLatin1String("Memo1") ? static_cast<QWidget*>(harness::Memo(window))
-                                                          : harness::Find<QLineEdit>(window, name);
+        QWidget* control = harness::Find<QWidget>(window, name);
         harness::Clear(control);
         harness::Type(control, step.mid(eq + 1));
     }
@@ -298,6 +295,24 @@ void TstCopyResults::everyPage_data()
                           "Confidence level\t95%\n"
                           "Confidence interval (d)  +/-\t3.46\n")
         << QStringLiteral("3.46") << QStringLiteral("0.00");
+    QTest::newRow("crosstab, its own table")
+        << "TabSheet22" << QStringList{"RbHolmCT", "MemoCT=Men Women\nAgree 45 30\nDisagree 55 70"}
+        << QStringLiteral("Significance Testing - Crosstab\n"
+                          "\tMen (A)\tWomen (B)\tTotal\n"
+                          "Agree\t45.0 B\t30.0\t37.5\n"
+                          "Disagree\t55.0\t70.0 A\t62.5\n"
+                          "Base\t100\t100\t200\n"
+                          "\n"
+                          "Pearson chi-square\t4.800\n"
+                          "df\t1\n"
+                          "p\t0.0285\n"
+                          "Cramér's V\t0.155\n"
+                          "Yates' chi-square\t4.181\n"
+                          "p (Yates)\t0.0409\n"
+                          "Fisher's exact p\t0.0405\n"
+                          "Letters: the % is significantly higher than in the column named (two-proportion z test, "
+                          "pooled variance, 95 % level, Holm correction per row).\n")
+        << QStringLiteral("0.0285") << QStringLiteral("0.0000");
     QTest::newRow("weights") << "TabSheet20" << QStringList{"Memo1=1\n2\n0\n1.5\n"}
                              << QStringLiteral("Statistics and Frequency - Weights\n"
                                                "Weights above zero:\t3\n"

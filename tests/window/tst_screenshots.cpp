@@ -110,6 +110,7 @@ const std::pair<const char*, const char*> kPages[] = {
     {"subgroup-vs-total", "TabSheet17"},
     {"margin-of-a-difference", "TabSheet18"},
     {"interval-of-a-percentage", "TabSheet19"},
+    {"crosstab", "TabSheet22"},
 };
 
 void Fill(QWidget* w, const char* name, const QString& text)
@@ -152,6 +153,9 @@ private slots:
                            "7\n8\n6\n9\n7\n10\n5\n8\n7\n8\n6\n7\n9\n8\n7\nn/a\n8\n");
             for (const auto& [name, text] : kExampleInputs)
                 Fill(window, name, QString::fromLatin1(text));
+            harness::Paste(harness::Find<QWidget>(window, "MemoCT"),
+                           "\tNorth\tCentre\tSouth\nSatisfied\t60\t45\t30\nNeutral\t25\t30\t35\n"
+                           "Dissatisfied\t15\t25\t35\n");
             harness::Click(harness::Find<QRadioButton>(window, "Rb95"));
             harness::Click(harness::Find<QRadioButton>(window, "Rb95_2"));
             harness::TakeBoxes();  // the example inputs show no box; none is wanted here

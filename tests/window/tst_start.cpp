@@ -58,8 +58,10 @@ private slots:
                                              "TabSheetSampleSizeCalculator", "TabSheetCalculator"}
                               << QStringList{"  Statistics and Frequency  ", "  Significance Testing  ",
                                              "  Sample Size Calculator  ", "  Calculator  "};
-        QTest::newRow("significance") << "PageControl1" << QStringList{"TabSheet1", "TabSheet2", "TabSheet15"}
-                                      << QStringList{" Percentages ", " Averages ", " Differences and Intervals "};
+        QTest::newRow("significance") << "PageControl1"
+                                      << QStringList{"TabSheet1", "TabSheet2", "TabSheet15", "TabSheet22"}
+                                      << QStringList{" Percentages ", " Averages ", " Differences and Intervals ",
+                                                     " Crosstab "};
         QTest::newRow("percentages") << "PageControl2"
                                      << QStringList{"TabSheet4", "TabSheet3", "TabSheet5", "TabSheet6"}
                                      << QStringList{" Two Independent Samples ", " Two Categories in One Sample ",
