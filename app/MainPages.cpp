@@ -184,5 +184,12 @@ void TDuzurIzevoForm::RecomputePage(Handler handler)
 {
     const page::Declaration& page = PageOf(handler);
     page::Clear(page);
-    page::Write(page, ComputePage(page));
+    page::Outcome outcome;
+    try {
+        outcome = ComputePage(page);
+    } catch (...) {
+        page::Write(page, {});  // no table stays from before a failed computation
+        throw;
+    }
+    page::Write(page, outcome);
 }

@@ -4,11 +4,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -67,10 +72,6 @@ void Clear(const Declaration& page)
         page.note->clear();
     for (const Line& line : page.lines)
         line.label->clear();
-    if (page.table) {
-        page.table->setRowCount(0);
-        page.table->setColumnCount(0);
-    }
     if (page.copyButton)
         page.copyButton->setEnabled(false);
 }
@@ -83,23 +84,80 @@ Qt::Alignment CellAlignment(std::size_t column)
     return Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight);
 }
 
+// Text widths in one font, remembered: measuring a text shapes it, and a
+// table's texts mostly come back from one keystroke to the next.
+class TextWidths {
+public:
+    void Use(const QFont& font)
+    {
+        if (font != m_font || m_widths.size() > 100000) {
+            m_font = font;
+            m_widths.clear();
+        }
+    }
+    int Of(const QString& text)
+    {
+        auto it = m_widths.constFind(text);
+        if (it == m_widths.constEnd())
+            it = m_widths.insert(text, QFontMetrics(m_font).horizontalAdvance(text));
+        return *it;
+    }
+
+private:
+    QFont m_font;
+    QHash<QString, int> m_widths;
+};
+
 void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
 {
     table->setUpdatesEnabled(false);
     const std::size_t columns = rows.empty() ? 0 : rows.front().size();
-    table->setRowCount(rows.empty() ? 0 : static_cast<int>(rows.size() - 1));
-    table->setColumnCount(static_cast<int>(columns));
+    const int rowCount = rows.empty() ? 0 : static_cast<int>(rows.size() - 1);
+    // A table of the same shape keeps its items and only the texts that
+    // changed are set: a keystroke changes a few hundred of a large
+    // table's thousands of cells, and every set text costs the view.
+    if (table->rowCount() != rowCount || table->columnCount() != static_cast<int>(columns)) {
+        table->setRowCount(0);
+        table->setColumnCount(0);
+        table->setRowCount(rowCount);
+        table->setColumnCount(static_cast<int>(columns));
+    }
+    // Each column as wide as its widest text. Measured here rather than by
+    // resizeColumnsToContents, which asks the delegate for every cell and
+    // took most of a keystroke's time on a table of a few thousand cells.
+    QHeaderView* header = table->horizontalHeader();
+    QStyle* style = table->style();
+    static TextWidths cellWidths, headerWidths;
+    cellWidths.Use(table->font());
+    headerWidths.Use(header->font());
+    const int cellMargin
+        = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + (table->showGrid() ? 1 : 0);
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    std::vector<int> widths(columns, header->minimumSectionSize());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < columns && c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+            const QString text = QString::fromStdString(rows[r][c]);
+            const int width = r == 0 ? headerWidths.Of(text) + headerMargin : cellWidths.Of(text) + cellMargin;
+            widths[c] = std::max(widths[c], width);
+            const int column = static_cast<int>(c);
+            QTableWidgetItem* item
+                = r == 0 ? table->horizontalHeaderItem(column) : table->item(static_cast<int>(r - 1), column);
+            if (item) {
+                if (item->text() != text)
+                    item->setText(text);
+                continue;
+            }
+            item = new QTableWidgetItem(text);
             item->setTextAlignment(CellAlignment(c));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (r == 0)
-                table->setHorizontalHeaderItem(static_cast<int>(c), item);
+                table->setHorizontalHeaderItem(column, item);
             else
-                table->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
+                table->setItem(static_cast<int>(r - 1), column, item);
         }
-    table->resizeColumnsToContents();
+    for (std::size_t c = 0; c < columns; ++c)
+        if (header->sectionSize(static_cast<int>(c)) != widths[c])
+            header->resizeSection(static_cast<int>(c), widths[c]);
     table->setUpdatesEnabled(true);
 }
 

@@ -122,8 +122,9 @@ numeric::ConfidenceLevel LevelOf(int choice);
 Inputs Read(const Declaration& page);
 // A field's text: a line edit's, or a plain text edit's whole text.
 QString TextOf(const QWidget* field);
-// Empties the outputs, the note, the lines and the table, and disables the
-// copy button.
+// Empties the outputs, the note and the lines, and disables the copy
+// button. The table is left to Write, which changes only the cells whose
+// text changes.
 void Clear(const Declaration& page);
 // The message's box, the math errors' boxes, the texts, the note, the
 // lines and the table, then the fault's box.
