@@ -75,7 +75,7 @@ struct Example {
 
 class WorkedExamples : public testing::TestWithParam<Example> {};
 
-TEST_P(WorkedExamples, ShowExactlyTheDesignedTexts)
+TEST_P(WorkedExamples, ShowEveryText)
 {
     const Example& e = GetParam();
     const crosstab::Page page = crosstab::ComputePage(e.text, e.level, e.correction, e.view);
