@@ -5,7 +5,7 @@
 // computation's own share (crosstab::ComputePage on the same texts). Not
 // part of the test suite.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/crosstab_bench [rows] [keystrokes]
+//   QT_QPA_PLATFORM=offscreen build/bench/crosstab_window_bench [rows] [keystrokes]
 #include "Harness.h"
 #include "crosstab/Crosstab.h"
 
