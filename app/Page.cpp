@@ -127,18 +127,16 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
     // took most of a keystroke's time on a table of a few thousand cells.
     QHeaderView* header = table->horizontalHeader();
     QStyle* style = table->style();
-    static TextWidths cellWidths, headerWidths;
+    static TextWidths cellWidths;
     cellWidths.Use(table->font());
-    headerWidths.Use(header->font());
     const int cellMargin
         = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + (table->showGrid() ? 1 : 0);
-    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     std::vector<int> widths(columns, header->minimumSectionSize());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < columns && c < rows[r].size(); ++c) {
             const QString text = QString::fromStdString(rows[r][c]);
-            const int width = r == 0 ? headerWidths.Of(text) + headerMargin : cellWidths.Of(text) + cellMargin;
-            widths[c] = std::max(widths[c], width);
+            if (r > 0)
+                widths[c] = std::max(widths[c], cellWidths.Of(text) + cellMargin);
             const int column = static_cast<int>(c);
             QTableWidgetItem* item
                 = r == 0 ? table->horizontalHeaderItem(column) : table->item(static_cast<int>(r - 1), column);
@@ -155,9 +153,12 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
             else
                 table->setItem(static_cast<int>(r - 1), column, item);
         }
-    for (std::size_t c = 0; c < columns; ++c)
-        if (header->sectionSize(static_cast<int>(c)) != widths[c])
-            header->resizeSection(static_cast<int>(c), widths[c]);
+    // The headings as wide as the header draws them (there are few).
+    for (std::size_t c = 0; c < columns; ++c) {
+        const int width = std::max(widths[c], header->sectionSizeHint(static_cast<int>(c)));
+        if (header->sectionSize(static_cast<int>(c)) != width)
+            header->resizeSection(static_cast<int>(c), width);
+    }
     table->setUpdatesEnabled(true);
 }
 
