@@ -536,9 +536,11 @@ Page ComputePage(std::string_view text, ConfidenceLevel level, Correction correc
         Fill(page, text, level, correction, view);
         CheckFloatingPoint();
     });
+    // Not a fault of the text the user could fix, but said as such rather
+    // than shown as figures that cannot be trusted.
     if (faults.Failed()) {
         page = Page{};
-        page.note = faults.fault;
+        page.note = "The table could not be computed: " + faults.fault + ".";
     }
     return page;
 }

@@ -357,7 +357,7 @@ TEST(Crosstab, FloatingPointFaultEmptiesThePage)
     std::feclearexcept(FE_ALL_EXCEPT);
     const crosstab::Page page = Compute(text);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
-    EXPECT_EQ(page.note, "Invalid floating point operation");
+    EXPECT_EQ(page.note, "The table could not be computed: Invalid floating point operation.");
     EXPECT_TRUE(page.grid.empty());
     EXPECT_EQ(page.chiSquare + page.p + page.warning + page.legend + page.copy, "");
 }
