@@ -17,7 +17,20 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
+
+namespace {
+
+// Tab-separated lines, and the same as an HTML table whose first line is
+// the header and whose numbers keep their shown decimals.
+void CopyAsTextAndTable(const std::string& report)
+{
+    platform::SetClipboardTextAndHtml(QString::fromStdString(report),
+                                      QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+}
+
+}  // namespace
 
 void TDuzurIzevoForm::BindPages()
 {
@@ -135,18 +148,14 @@ void TDuzurIzevoForm::CopyShownPageResults()
     // A page with a report of its own copies it under the page's title.
     const std::string title = page::TitleOf(shown->sheet).toStdString();
     if (shown->copyButton && shown->copyButton->isEnabled()) {
-        const std::string report = stats::PageReport(title, {}) + ComputePage(*shown).report;
-        platform::SetClipboardTextAndHtml(QString::fromStdString(report),
-                                          QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+        CopyAsTextAndTable(stats::PageReport(title, {}) + ComputePage(*shown).report);
         return;
     }
     std::vector<const page::Declaration*> onSheet;
     for (const page::Declaration& page : Pages)
         if (page.sheet == shown->sheet)
             onSheet.push_back(&page);
-    const std::string report = stats::PageReport(title, page::Shown(onSheet));
-    platform::SetClipboardTextAndHtml(QString::fromStdString(report),
-                                      QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+    CopyAsTextAndTable(stats::PageReport(title, page::Shown(onSheet)));
 }
 
 void TDuzurIzevoForm::CopyPageReport(const QWidget* sheet)
@@ -155,8 +164,7 @@ void TDuzurIzevoForm::CopyPageReport(const QWidget* sheet)
     // page shows.
     const std::string report = ComputePage(PageOf(sheet)).report;
     if (!report.empty())
-        platform::SetClipboardTextAndHtml(QString::fromStdString(report),
-                                          QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+        CopyAsTextAndTable(report);
 }
 
 const page::Declaration& TDuzurIzevoForm::PageOf(Handler handler) const

@@ -39,12 +39,17 @@ numeric::ConfidenceLevel LevelOf(int choice)
     return static_cast<numeric::ConfidenceLevel>(choice);
 }
 
+namespace {
+
+// A line edit's text, or a plain text edit's whole text.
 QString TextOf(const QWidget* field)
 {
     if (const auto* edit = qobject_cast<const QLineEdit*>(field))
         return edit->text();
     return qobject_cast<const QPlainTextEdit*>(field)->toPlainText();
 }
+
+}  // namespace
 
 Inputs Read(const Declaration& page)
 {

@@ -120,8 +120,6 @@ Choice LevelChoice(QLabel* caption, QRadioButton* r80, QRadioButton* r90, QRadio
 numeric::ConfidenceLevel LevelOf(int choice);
 
 Inputs Read(const Declaration& page);
-// A field's text: a line edit's, or a plain text edit's whole text.
-QString TextOf(const QWidget* field);
 // Empties the outputs, the note and the lines, and disables the copy
 // button. The table is left to Write, which changes only the cells whose
 // text changes.
@@ -134,9 +132,10 @@ void Write(const Declaration& page, const Outcome& outcome);
 // name MainAccessible.cpp gives it, else its buddy label's text.
 QString CaptionOf(const QWidget* field);
 // What the pages on one sheet show, for copying: per declaration its
-// line-edit inputs (pasted data is not a field's value), its choices (caption and the checked button's text), its
-// outputs and its note; a field two of them declare once, a greyed-out field not at all (its text is not used). Empty
-// texts are left to stats::PageReport.
+// line-edit inputs (pasted data is not a field's value), its choices
+// (caption and the checked button's text), its outputs and its note; a
+// field two of them declare once, a greyed-out field not at all (its text
+// is not used). Empty texts are left to stats::PageReport.
 std::vector<stats::LabelledText> Shown(const std::vector<const Declaration*>& pages);
 // The sheet's title: its tab's text after those of the tabs holding it.
 QString TitleOf(const QWidget* sheet);

@@ -154,12 +154,15 @@ private slots:
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(memo->tabStopDistance(), 64.0);
         QVERIFY(memo->toPlainText().isEmpty());
+        QCOMPARE(memo->accessibleName(), QStringLiteral("Table of counts"));
+        QVERIFY(memo->accessibleDescription().startsWith(QStringLiteral("Rows of counts, tab-separated")));
 
         QTableWidget* grid = Grid(w.get());
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(!grid->tabKeyNavigation());
         QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
         QVERIFY(grid->verticalHeader()->isHidden());
+        QCOMPARE(grid->accessibleName(), QStringLiteral("Crosstab"));
         QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(grid->columnCount(), 0);
         QVERIFY(!harness::Find<QPushButton>(w.get(), "ButtonCopyCT")->isEnabled());
