@@ -118,15 +118,11 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
     table->setUpdatesEnabled(false);
     const std::size_t columns = rows.empty() ? 0 : rows.front().size();
     const int rowCount = rows.empty() ? 0 : static_cast<int>(rows.size() - 1);
-    // A table of the same shape keeps its items and only the texts that
-    // changed are set: a keystroke changes a few hundred of a large
-    // table's thousands of cells, and every set text costs the view.
-    if (table->rowCount() != rowCount || table->columnCount() != static_cast<int>(columns)) {
-        table->setRowCount(0);
-        table->setColumnCount(0);
-        table->setRowCount(rowCount);
-        table->setColumnCount(static_cast<int>(columns));
-    }
+    // The items that stay keep their place and only the texts that changed
+    // are set: a keystroke changes a few hundred of a large table's
+    // thousands of cells, and every set text costs the view.
+    table->setRowCount(rowCount);
+    table->setColumnCount(static_cast<int>(columns));
     // Each column as wide as its widest text. Measured here rather than by
     // resizeColumnsToContents, which asks the delegate for every cell and
     // took most of a keystroke's time on a table of a few thousand cells.

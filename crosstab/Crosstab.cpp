@@ -335,15 +335,11 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
     if (a.fisherP)
         page.fisherP = PText(*a.fisherP);
 
-    std::size_t usedRows = 0, usedColumns = 0;
-    for (bool u : a.usedRows)
-        if (u)
-            ++usedRows;
-    for (bool u : a.usedColumns)
-        if (u)
-            ++usedColumns;
+    const auto used = [](const std::vector<bool>& flags) {
+        return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+    };
     page.note = AllZeroNote(table, a);
-    page.warning = Warning(a, usedRows * usedColumns);
+    page.warning = Warning(a, used(a.usedRows) * used(a.usedColumns));
     page.legend = Legend(level, correction, view);
 
     std::size_t size = 256 + page.note.size() + page.warning.size() + page.legend.size();
