@@ -49,22 +49,26 @@ bool AcceptableInput(const QKeyEvent* event)
 struct DataListKeys {
     using M = DataListModel::Move;
     using D = DataListModel::Deletion;
+    // What a key does to the column Up and Down come back to: vertical
+    // moves keep it, other moves forget it, and a key that leaves the
+    // caret where it was (Copy, Cut or Undo with nothing to do) keeps it,
+    // as in a text box. Any change of the text forgets it.
+    enum class Column { Forget, Keep, KeepIfCaretStays };
     struct Binding {
         QKeySequence::StandardKey key;
         void (*act)(DataListEdit&);
-        // Up and down keep the column the caret came from.
-        bool keepsColumn = false;
+        Column column = Column::Forget;
     };
     static const std::vector<Binding>& Bindings()
     {
         using K = QKeySequence;
         static const std::vector<Binding> bindings{
             {K::SelectAll, [](DataListEdit& e) { e.selectAll(); }},
-            {K::Copy, [](DataListEdit& e) { e.copy(); }},
-            {K::Cut, [](DataListEdit& e) { e.cut(); }},
-            {K::Paste, [](DataListEdit& e) { e.paste(); }},
-            {K::Undo, [](DataListEdit& e) { e.undo(); }},
-            {K::Redo, [](DataListEdit& e) { e.redo(); }},
+            {K::Copy, [](DataListEdit& e) { e.copy(); }, Column::KeepIfCaretStays},
+            {K::Cut, [](DataListEdit& e) { e.cut(); }, Column::KeepIfCaretStays},
+            {K::Paste, [](DataListEdit& e) { e.paste(); }, Column::KeepIfCaretStays},
+            {K::Undo, [](DataListEdit& e) { e.undo(); }, Column::KeepIfCaretStays},
+            {K::Redo, [](DataListEdit& e) { e.redo(); }, Column::KeepIfCaretStays},
             {K::MoveToNextChar, [](DataListEdit& e) { e.Move(M::NextCharacter, false); }},
             {K::MoveToPreviousChar, [](DataListEdit& e) { e.Move(M::PreviousCharacter, false); }},
             {K::SelectNextChar, [](DataListEdit& e) { e.Move(M::NextCharacter, true); }},
@@ -85,17 +89,17 @@ struct DataListKeys {
             {K::SelectStartOfDocument, [](DataListEdit& e) { e.Move(M::TextStart, true); }},
             {K::MoveToEndOfDocument, [](DataListEdit& e) { e.Move(M::TextEnd, false); }},
             {K::SelectEndOfDocument, [](DataListEdit& e) { e.Move(M::TextEnd, true); }},
-            {K::MoveToNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, false); }, true},
-            {K::SelectNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, true); }, true},
-            {K::MoveToPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, false); }, true},
-            {K::SelectPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, true); }, true},
-            {K::MoveToNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, false); }, true},
-            {K::SelectNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, true); }, true},
-            {K::MoveToPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, false); }, true},
-            {K::SelectPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, true); }, true},
-            {K::Delete, [](DataListEdit& e) { e.Delete(D::NextCharacter); }},
-            {K::DeleteStartOfWord, [](DataListEdit& e) { e.Delete(D::WordStart); }},
-            {K::DeleteEndOfWord, [](DataListEdit& e) { e.Delete(D::WordEnd); }},
+            {K::MoveToNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, false); }, Column::Keep},
+            {K::SelectNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, true); }, Column::Keep},
+            {K::MoveToPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, false); }, Column::Keep},
+            {K::SelectPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, true); }, Column::Keep},
+            {K::MoveToNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, false); }, Column::Keep},
+            {K::SelectNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, true); }, Column::Keep},
+            {K::MoveToPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, false); }, Column::Keep},
+            {K::SelectPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, true); }, Column::Keep},
+            {K::Delete, [](DataListEdit& e) { e.Delete(D::NextCharacter); }, Column::KeepIfCaretStays},
+            {K::DeleteStartOfWord, [](DataListEdit& e) { e.Delete(D::WordStart); }, Column::KeepIfCaretStays},
+            {K::DeleteEndOfWord, [](DataListEdit& e) { e.Delete(D::WordEnd); }, Column::KeepIfCaretStays},
         };
         return bindings;
     }
@@ -444,20 +448,19 @@ bool DataListEdit::focusNextPrevChild(bool next)
 
 void DataListEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (const DataListKeys::Binding* binding = DataListKeys::Find(e)) {
-        // Up and down keep the column the caret came from; any other key forgets it.
-        if (!binding->keepsColumn)
-            m_preferredX = -1;
+    using Column = DataListKeys::Column;
+    const std::size_t anchor = m_model.Anchor(), caret = m_model.Caret();
+    const DataListKeys::Binding* binding = DataListKeys::Find(e);
+    if (binding)
         binding->act(*this);
-        e->accept();
-        return;
-    }
-    if (DataListKeys::Other(*this, e)) {
+    else if (!DataListKeys::Other(*this, e))
+        return e->ignore();
+    e->accept();
+    // A change of the text has forgotten the column already (Replaced).
+    const Column column = binding ? binding->column : Column::KeepIfCaretStays;
+    if (column == Column::Forget
+        || (column == Column::KeepIfCaretStays && (anchor != m_model.Anchor() || caret != m_model.Caret())))
         m_preferredX = -1;
-        e->accept();
-        return;
-    }
-    e->ignore();
 }
 
 // ---- Mouse ----

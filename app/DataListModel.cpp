@@ -39,6 +39,11 @@ public:
         if (!next->m_merges || m_edits.empty())
             return false;
         m_edits.back() = next->m_widened;
+        // A step whose text came back as it was (a line break the program
+        // took out again) would make Ctrl+Z do nothing: it goes.
+        if (m_edits.size() == 1
+            && m_model->m_buffer.Text().substr(m_edits[0].from, m_edits[0].length) == m_edits[0].other)
+            setObsolete(true);
         m_anchorAfter = next->m_anchorAfter;
         m_caretAfter = next->m_caretAfter;
         m_typing = next->m_typing;
@@ -215,8 +220,13 @@ DataListModel::Outcome DataListModel::Edit(const std::vector<Piece>& pieces, Rec
     }
     if (m_buffer.Size() - shrunk + grown > m_limit)
         return Outcome::TooLarge;
+    // The program's rewrite joins the step the text came from, even after
+    // an undo (a held blank line the caret leaves goes with the step that
+    // made it), so it is never a step of its own that undo could bring
+    // back and the caret take away again; like any change after an undo,
+    // it ends what could be redone. Typing merges only right after typing.
     const DataListStep* top = nullptr;
-    if (m_joinable && m_undo.index() > 0 && m_undo.index() == m_undo.count())
+    if (m_undo.index() > 0 && (record == Record::Join || (m_joinable && m_undo.index() == m_undo.count())))
         top = static_cast<const DataListStep*>(m_undo.command(m_undo.index() - 1));
     const bool join = top && !top->m_edits.empty()
                       && (record == Record::Join

@@ -21,7 +21,11 @@
 // Characters typed next to each other merge into one step (mergeWith); a
 // paste, a cut, a drop or a sort is a step of its own; the program's
 // rewrite joins the step it follows by widening that step's last span, so
-// rewriting pasted lines adds nothing to what the step holds.
+// rewriting pasted lines adds nothing to what the step holds. After an undo
+// the rewrite joins the step the text came from (the blank line an undo
+// brought back goes with the step that made it when the caret leaves it),
+// ending what could be redone; a step the rewrite turns back into nothing
+// goes, so every Ctrl+Z changes the text.
 #pragma once
 
 #include "app/TextBuffer.h"

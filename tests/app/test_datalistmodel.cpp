@@ -189,6 +189,38 @@ TEST(Model, RewriteJoinsTheStepItFollows)
     EXPECT_LT(model.UndoBytes(), 1000u);
 }
 
+// After an undo the rewrite joins the step the text came from (the held
+// blank line the caret left goes with the Return that made it); a step it
+// turns back into nothing goes, and what could be redone with it.
+TEST(Model, RewriteAfterAnUndoJoinsTheStepTheTextCameFrom)
+{
+    Model model;
+    Load(model, "|");
+    Do(model, "paste:12\n345");
+    model.Select(2, 2);
+    Do(model, "type:\n");
+    Do(model, "type:9");
+    model.Undo();
+    EXPECT_EQ(Show(model), "12\n|\n345");
+    model.Select(2, 3);
+    model.ReplaceRuns({{2, 3, ""}});
+    EXPECT_EQ(model.Buffer().Text(), "12\n345");
+    EXPECT_EQ(model.UndoStack().count(), 1);
+    EXPECT_FALSE(model.CanRedo());
+    model.Undo();
+    EXPECT_EQ(Show(model), "|");
+    model.Redo();
+    EXPECT_EQ(model.Buffer().Text(), "12\n345");
+    // A rewrite that changes the step's text still joins it.
+    model.Select(1, 1);
+    Do(model, "type:x");
+    model.Undo();
+    model.ReplaceRuns({{0, 2, "* 12"}});
+    EXPECT_EQ(model.UndoStack().count(), 1);
+    model.Undo();
+    EXPECT_EQ(Show(model), "|");
+}
+
 // An edit past the limit is refused whole: the text, caret and undo stay.
 TEST(Model, EditPastTheLimitChangesNothing)
 {

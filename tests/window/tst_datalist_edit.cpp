@@ -55,6 +55,50 @@ QStringList MenuEntries(DataListEdit* memo, int position = 0, const QString& cho
     return enabled;
 }
 
+// Where undo and redo stand, and the text the list held at each place: a
+// step that changes the text is a place of its own (the program's rewrite
+// of it included), or the place it changed when it joined one; every
+// Ctrl+Z must go one place back and give the text held there, every Ctrl+Y
+// one place forward, and a later step drops the places ahead.
+class History {
+public:
+    explicit History(const DataListEdit& list) : m_list(list), m_texts{list.toPlainText()} {}
+    // After any step but undo and redo.
+    void Stepped()
+    {
+        const auto& stack = const_cast<DataListEdit&>(m_list).Model().UndoStack();
+        if (m_texts.size() > stack.count() + 1)
+            m_texts.resize(stack.count() + 1);
+        m_texts.resize(std::max(m_texts.size(), qsizetype(stack.index()) + 1));
+        m_texts[stack.index()] = m_list.toPlainText();
+        m_at = stack.index();
+    }
+    // After Ctrl+Z or Ctrl+Y (`could`: there was a step to take): empty
+    // when history moved as it should, else what went wrong.
+    QString Moved(bool undo, bool could)
+    {
+        const auto& stack = const_cast<DataListEdit&>(m_list).Model().UndoStack();
+        const qsizetype to = could ? m_at + (undo ? -1 : 1) : m_at;
+        const QString text = m_list.toPlainText();
+        if (stack.index() != to || text != m_texts.value(to))
+            return QString("%1 from place %2 to %3 (expected %4, \"%5\"): \"%6\"")
+                .arg(undo ? "undo" : "redo")
+                .arg(m_at)
+                .arg(stack.index())
+                .arg(to)
+                .arg(m_texts.value(to), text);
+        m_at = to;
+        return {};
+    }
+    // The steps undo can take back from here.
+    qsizetype At() const { return m_at; }
+
+private:
+    const DataListEdit& m_list;
+    QStringList m_texts;
+    qsizetype m_at = 0;
+};
+
 }  // namespace
 
 class DataListEditTest : public QObject {
@@ -120,6 +164,102 @@ private slots:
         QCOMPARE(memo->position(), position);
     }
 
+    // Up and Down come back to the column the caret came from after keys
+    // that leave the caret where it was, as in a text box: on "498\n8855"
+    // with the caret at the end, Up, the key, then the rest.
+    void columnSurvivesKeysThatMoveNothing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("copy with nothing selected") << "Ctrl+C|Down|0";
+        QTest::newRow("cut with nothing selected") << "Ctrl+X|Shift+Down|0";
+        QTest::newRow("redo with nothing to redo") << "Ctrl+Y|Down|0";
+        QTest::newRow("delete at the text's end") << "Ctrl+End|Del|Up|Ctrl+C|Down|0";
+        QTest::newRow("copy a selection") << "Shift+Left|Ctrl+C|Down|0";
+        QTest::newRow("a move forgets it") << "End|Down|0";
+    }
+    void columnSurvivesKeysThatMoveNothing()
+    {
+        QFETCH(QString, keys);
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        QPlainTextEdit box;
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        box.setFont(memo->font());
+        box.resize(memo->size());
+        box.show();
+        for (QWidget* edit : {static_cast<QWidget*>(memo), static_cast<QWidget*>(&box)}) {
+            harness::Paste(edit, "498\n8855");
+            QTest::keyClick(edit, Qt::Key_Up);
+            for (const QString& key : keys.split('|'))
+                QTest::keySequence(edit, QKeySequence(key));
+        }
+        QCOMPARE(TextOf(memo), box.toPlainText());
+        QCOMPARE(memo->position(), box.textCursor().position());
+        QCOMPARE(memo->anchor(), box.textCursor().anchor());
+    }
+
+    // Undo and redo move through history in the window, where the program
+    // rewrites the list and holds a blank line for the caret: every Ctrl+Z
+    // goes one step back to the text held there, every Ctrl+Y one forward
+    // (History); at the end every step undone gives the empty list. Random keys, typed values, line breaks
+    // on blank lines, pastes, undo and redo; the first row is a user's
+    // sequence that once made undo loop.
+    void undoMovesThroughHistory_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("held blank line left after an undo")
+            << 0u << "paste 12\n345|Ctrl+Home|End|Return|9|Ctrl+Z|Shift+Left|Ctrl+Z|Ctrl+Z|Ctrl+Y|Ctrl+Y";
+        for (unsigned seed = 1; seed <= 10; ++seed)
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << QString();
+    }
+    void undoMovesThroughHistory()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(QString, keys);
+        auto w = harness::OpenWindow();
+        DataListEdit* memo = Memo(w.get());
+        harness::Reveal(memo);
+        QStringList steps = keys.isEmpty() ? QStringList() : keys.split('|');
+        if (steps.isEmpty()) {
+            const QStringList drawn{"1",         "2",       "Return",    "Return",   "paste 34",   "paste 5\n6",
+                                    "paste \n",  "paste x", "Left",      "Right",    "Up",         "Down",
+                                    "Home",      "End",     "Ctrl+Home", "Ctrl+End", "Shift+Left", "Shift+Up",
+                                    "Backspace", "Del",     "Ctrl+Z",    "Ctrl+Z",   "Ctrl+Z",     "Ctrl+Y"};
+            std::mt19937 rng(seed);
+            for (int i = 0; i < 120; ++i)
+                steps << drawn[static_cast<int>(rng() % static_cast<unsigned>(drawn.size()))];
+        }
+        History history(*memo);
+        for (const QString& step : steps) {
+            const bool undo = step == "Ctrl+Z", redo = step == "Ctrl+Y";
+            const bool could = undo ? memo->isUndoAvailable() : memo->isRedoAvailable();
+            if (step.startsWith("paste "))
+                harness::Paste(memo, step.mid(6));
+            else if (step.size() == 1)
+                QTest::keyClicks(memo, step);
+            else
+                QTest::keySequence(memo, QKeySequence(step));
+            if (undo || redo) {
+                const QString fault = history.Moved(undo, could);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            } else {
+                history.Stepped();
+            }
+        }
+        harness::TakeBoxes();
+        // Every step undone gives the empty list, as many redone the list as
+        // it was; no more undo steps than steps (an undo that loops ends too).
+        const QString done = TextOf(memo);
+        for (qsizetype k = 0; k <= steps.size() && memo->isUndoAvailable(); ++k)
+            QTest::keySequence(memo, QKeySequence::Undo);
+        QCOMPARE(TextOf(memo), QString());
+        for (qsizetype k = 0; k < history.At(); ++k)
+            QTest::keySequence(memo, QKeySequence::Redo);
+        QCOMPARE(TextOf(memo), done);
+        harness::TakeBoxes();
+    }
+
     // A value typed on a fresh line in the middle of the list is a value of
     // its own: a blank line stays while the caret holds it, and goes when
     // the caret leaves it. On the list "12\n345".
@@ -155,6 +295,14 @@ private slots:
         QTest::newRow("undo twice") << "Ctrl+Home|End|Return|9|Ctrl+Z|Ctrl+Z"
                                     << "12\n345"
                                     << "2";
+        // The line brought back by an undo goes with the step that made it
+        // when the caret leaves it: undo goes on to the paste.
+        QTest::newRow("undo, leave it, undo the paste") << "Ctrl+Home|End|Return|9|Ctrl+Z|Shift+Left|Ctrl+Z"
+                                                        << ""
+                                                        << "0";
+        QTest::newRow("undo, leave it, undo, redo") << "Ctrl+Home|End|Return|9|Ctrl+Z|Shift+Left|Ctrl+Z|Ctrl+Y"
+                                                    << "12\n345"
+                                                    << "2";
     }
     void blankLineStaysWhileTheCaretHoldsIt()
     {
@@ -224,8 +372,11 @@ private slots:
     // know, on random keys, typed accents and pasted flags: the same text,
     // caret and selection after every step, cut and select all among them. Up
     // and Down are left out (the list keeps the column it came from by its
-    // own rule), and undo's steps (the list's own; the model's table checks
-    // them), but every step undone and redone must bring the text back.
+    // own rule). Undo and redo are among the steps: their steps are the
+    // list's own (the model's table checks them), so each must move through
+    // the texts seen as History says, and the text box then takes the
+    // list's text and caret; every step undone and redone at the end must
+    // bring the text back.
     void agreesWithAPlainTextEditOnRandomKeys_data()
     {
         QTest::addColumn<unsigned>("seed");
@@ -250,9 +401,23 @@ private slots:
                                     "Shift+Left", "Shift+Left", "Left",       "Backspace",   "Ctrl+X",    "Ctrl+A"};
         std::mt19937 rng(seed);
         const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        History history(list);
         for (int step = 0; step < 150; ++step) {
             QString done;
-            const std::size_t what = pick(10);
+            const std::size_t what = pick(12);
+            if (what >= 10) {
+                const bool undo = what == 10 || pick(3) > 0;
+                const bool could = undo ? list.isUndoAvailable() : list.isRedoAvailable();
+                QTest::keySequence(&list, undo ? QKeySequence::Undo : QKeySequence(Qt::CTRL | Qt::Key_Y));
+                const QString fault = history.Moved(undo, could);
+                QVERIFY2(fault.isEmpty(), qPrintable(QString("step %1: %2").arg(step).arg(fault)));
+                box.setPlainText(list.toPlainText());
+                QTextCursor c = box.textCursor();
+                c.setPosition(list.anchor());
+                c.setPosition(list.position(), QTextCursor::KeepAnchor);
+                box.setTextCursor(c);
+                continue;
+            }
             for (QWidget* edit : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&box)}) {
                 std::mt19937 again = rng;  // both targets draw the same
                 const auto draw = [&again](std::size_t n) { return static_cast<std::size_t>(again() % n); };
@@ -284,14 +449,15 @@ private slots:
             QCOMPARE(list.toPlainText(), box.toPlainText());
             QCOMPARE(list.anchor(), c.anchor());
             QCOMPARE(list.position(), c.position());
+            history.Stepped();
         }
-        // Every step undone brings back the empty list, every step redone
-        // the list as it was.
+        // Every step undone brings back the empty list, as many redone the
+        // list as it was.
         const QString done = list.toPlainText();
         while (list.isUndoAvailable())
             QTest::keySequence(&list, QKeySequence::Undo);
         QCOMPARE(list.toPlainText(), QString());
-        while (list.isRedoAvailable())
+        for (qsizetype k = 0; k < history.At(); ++k)
             QTest::keySequence(&list, QKeySequence::Redo);
         QCOMPARE(list.toPlainText(), done);
     }
