@@ -3,18 +3,23 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/list_bench lines 1000000 2000000 10000000
 //   QT_QPA_PLATFORM=offscreen build/bench/list_bench long-line 1000000 5000000 50000000
+//   QT_QPA_PLATFORM=offscreen build/bench/list_bench window-line 1000000 5000000 50000000
 //
 // lines N: the numbers 1 to N pasted into the empty list (as a column
 // copied from a spreadsheet), against the lean pass over the same text in
 // the same run; then the first key after the paste, later keys, Backspace
 // and Ctrl+Z (each at the end of a line in the middle; medians); and the
-// peak of the process's resident memory during the paste beside what the
-// list and its index hold after it (the widget's accounting and the same
+// peak of the process's resident memory over the paste and those keys
+// beside what the list and its index hold after the paste (the widget's accounting and the same
 // index made from the same lines).
 //
 // long-line BYTES: one line of that many digits in the list's widget, and
 // the keys on it (End, a typed digit, Left, a repaint of the caret as the
 // blink does it), beside the same on a line of ten digits.
+//
+// window-line BYTES: the same line in the window's list, where every
+// change is validated and the statistics computed: a digit typed at its
+// end, Backspace and Ctrl+Z, each with the boxes it brings.
 #include "Harness.h"
 #include "LeanPass.h"
 #include "app/DataListEdit.h"
@@ -124,7 +129,7 @@ void Lines(int n)
     QTest::keySequence(memo, QKeySequence::Paste);
     QApplication::processEvents();
     const double paste = Ms(t);
-    const double peak = StatusBytes("VmHWM") - before;
+    const double pastePeak = StatusBytes("VmHWM") - before;
     const double held = StatusBytes("VmRSS") - before;
     const double widget = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
     double index = 0;
@@ -160,6 +165,9 @@ void Lines(int n)
         KeyMs(memo, QKeySequence(Qt::Key_8));
         undos.push_back(KeyMs(memo, QKeySequence::Undo));
     }
+    // The peak over the paste and the keys after it: what the process
+    // needs to take a list of this size at all.
+    const double peak = StatusBytes("VmHWM") - before;
     const QString items = harness::Field(w.get(), "editNumberOfItems");
     harness::TakeBoxes();
     std::printf("%9d lines: paste %8.0f ms = %.2f x lean pass (%6.0f ms) [goal: <= 2]; first key %6.1f ms (own "
@@ -167,9 +175,11 @@ void Lines(int n)
                 "later]; items %s\n",
                 n, paste, paste / lean, lean, first, firstOwn, Median(keys), Median(owns), Median(backspaces),
                 Median(undos), qPrintable(items));
-    std::printf("%9s        memory: peak during the paste %6.0f MB = %.2f x what the list (%5.0f MB) and its index "
-                "(%5.0f MB) hold [goal: <= 2]; resident after the paste %6.0f MB\n",
-                "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, held / 1e6);
+    std::printf(
+        "%9s        memory: peak over the paste and the keys after it %6.0f MB = %.2f x what the list "
+        "(%5.0f MB) and its index (%5.0f MB) hold [goal: <= 2]; of the paste alone %6.0f MB; resident after the "
+        "paste %6.0f MB\n",
+        "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, pastePeak / 1e6, held / 1e6);
     std::fflush(stdout);
 }
 
@@ -215,6 +225,32 @@ void LongLine(int bytes)
     std::fflush(stdout);
 }
 
+// One line of that many digits in the window's list: a key typed at its
+// end, Backspace and Ctrl+Z, each until the statistics are shown again and
+// the box the value's overflow brings is answered.
+void WindowLine(int bytes)
+{
+    auto w = harness::OpenWindow();
+    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+    harness::Reveal(memo);
+    QApplication::clipboard()->setText(QString(bytes, u'1'));
+    QApplication::processEvents();
+    const double paste = KeyMs(memo, QKeySequence::Paste);
+    std::vector<double> keys, backspaces, undos;
+    for (int i = 0; i < 5; ++i) {
+        keys.push_back(KeyMs(memo, QKeySequence(Qt::Key_7)));
+        backspaces.push_back(KeyMs(memo, QKeySequence(Qt::Key_Backspace)));
+        KeyMs(memo, QKeySequence(Qt::Key_8));
+        undos.push_back(KeyMs(memo, QKeySequence::Undo));
+    }
+    const auto boxes = harness::TakeBoxes();
+    std::printf("window, line of %9d digits: paste %7.1f ms; a digit typed %7.1f ms, Backspace %7.1f ms, Ctrl+Z %7.1f "
+                "ms [goal: <= 200]; %lld boxes; mean %s\n",
+                bytes, paste, Median(keys), Median(backspaces), Median(undos), static_cast<long long>(boxes.size()),
+                qPrintable(harness::Field(w.get(), "editMean")));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,16 +258,18 @@ int main(int argc, char** argv)
     qputenv("PQT_STATS_TIMING", "1");
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode != "lines" && mode != "long-line") {
-        std::fprintf(stderr, "usage: list_bench lines N... | long-line BYTES...\n");
+    if (mode != "lines" && mode != "long-line" && mode != "window-line") {
+        std::fprintf(stderr, "usage: list_bench lines N... | long-line BYTES... | window-line BYTES...\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i) {
         const int n = std::atoi(argv[i]);
         if (mode == "lines")
             Lines(n);
-        else
+        else if (mode == "long-line")
             LongLine(n);
+        else
+            WindowLine(n);
     }
     return 0;
 }
