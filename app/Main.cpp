@@ -90,11 +90,6 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
             picture->setTinted(true);
 
     BindBanner();
-    DeclareSignificanceTests();
-    DeclareDifferences();
-    DeclareCrosstab();
-    DeclareWeightsAndScale();
-    DeclareSampleSize();
     BindPages();
     BindStatistics();
     BindCalculator();
