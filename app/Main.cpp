@@ -215,11 +215,6 @@ void TDuzurIzevoForm::Run(const std::function<void()>& handler)
     platform::Guarded(handler);
 }
 
-void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())
-{
-    connect(edit, &QLineEdit::textChanged, this, [this, handler] { Run(handler); });
-}
-
 void TDuzurIzevoForm::ApplyDesignFonts()
 {
     // Parents come before their children in findChildren's order, so each

@@ -53,8 +53,6 @@ private:
     // handler that takes arguments.
     void Run(void (TDuzurIzevoForm::*handler)());
     void Run(const std::function<void()>& handler);
-    // Binds a line edit's every text change (the program's own included).
-    void BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)());
     // Applies the pixel fonts the window description gives as the dynamic
     // properties fontPixelSize / fontFamily / fontBold.
     void ApplyDesignFonts();
