@@ -90,11 +90,6 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
             picture->setTinted(true);
 
     BindBanner();
-    DeclareSignificanceTests();
-    DeclareDifferences();
-    DeclareCrosstab();
-    DeclareWeightsAndScale();
-    DeclareSampleSize();
     BindPages();
     BindStatistics();
     BindCalculator();
@@ -218,11 +213,6 @@ void TDuzurIzevoForm::Run(void (TDuzurIzevoForm::*handler)())
 void TDuzurIzevoForm::Run(const std::function<void()>& handler)
 {
     platform::Guarded(handler);
-}
-
-void TDuzurIzevoForm::BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)())
-{
-    connect(edit, &QLineEdit::textChanged, this, [this, handler] { Run(handler); });
 }
 
 void TDuzurIzevoForm::ApplyDesignFonts()

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Ui {
@@ -52,8 +53,6 @@ private:
     // handler that takes arguments.
     void Run(void (TDuzurIzevoForm::*handler)());
     void Run(const std::function<void()>& handler);
-    // Binds a line edit's every text change (the program's own included).
-    void BindTextChanged(QLineEdit* edit, void (TDuzurIzevoForm::*handler)());
     // Applies the pixel fonts the window description gives as the dynamic
     // properties fontPixelSize / fontFamily / fontBold.
     void ApplyDesignFonts();
@@ -76,57 +75,30 @@ private:
     // Names and descriptions for screen readers where no label gives them.
     void BindAccessibility();
 
-    // ---- Instrument pages (app/Page.h) ----
-    // Every page's declaration, in the order the Declare functions give them.
+    // ---- Instrument pages (app/Page.h, declared in app/MainPages.h) ----
+    // Every page's declaration, in the order of the instruments' table;
+    // complete once BindPages has run.
     std::vector<page::Declaration> Pages;
-    using Handler = page::Handler;
-    // Connects every page's inputs and choices to its entry points and
-    // shows its outputs and note as such.
+    // Declares every page, connects its inputs and choices to its
+    // recomputation (or to the handlers it names) and shows its outputs and
+    // note as such.
     void BindPages();
-    const page::Declaration& PageOf(Handler handler) const;
-    const page::Declaration& PageOf(const QWidget* sheet) const;
+    // The page of that name (Declaration::name).
+    const page::Declaration& PageNamed(std::string_view name) const;
     static page::Outcome ComputePage(const page::Declaration& page);
     // Empties the page's outputs, computes and writes them.
-    void RecomputePage(Handler handler);
+    void RecomputePage(const page::Declaration& page);
     // "Copy Results" in every page's context menu and Ctrl+Shift+C: the
     // shown page's captions and texts, as text and as an HTML table.
     void BindCopyResults();
     void CopyShownPageResults();
     // A page's own report (Outcome::report), as text and as an HTML table.
-    void CopyPageReport(const QWidget* sheet);
+    void CopyPageReport(const page::Declaration& page);
 
     // ---- Banner link hot-spots ----
     void BindBanner();
     void ImgSplashMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void ImgSplashClick(QObject* Sender);
-
-    // ---- Significance testing ----
-    void DeclareSignificanceTests();
-    void AnyF1InputChange();
-    void AnyF2InputChange();
-    void AnyF3InputChange();
-    void AnyF4InputChange();
-    void AnyF5InputChange();
-    void AnyF6InputChange();
-    void AnyF7InputChange();
-
-    // ---- Differences and intervals ----
-    void DeclareDifferences();
-    void AnyDifferenceNeededChange();
-    void AnySubgroupPercentageChange();
-    void AnySubgroupMeanChange();
-    void AnyMarginOfDifferenceChange();
-    void AnyIntervalChange();
-    void EditPctIPChange();
-    void EditCountIPChange();
-    // Empties one of percentage and count when the other is typed into.
-    void EmptyOtherIntervalInput(QLineEdit* other);
-    void ComputeNeedF2();
-    void ComputeNeedF5();
-
-    // ---- Crosstab ----
-    void DeclareCrosstab();
-    void AnyCrosstabChange();
 
     // ---- Statistics and frequency ----
     void BindStatistics();
@@ -170,24 +142,8 @@ private:
         page::Outcome weights;
         page::Outcome scale;
     };
-    void DeclareWeightsAndScale();
     SurveyPages ComputeSurveyPages() const;
     void ShowSurveyPages(const SurveyPages& pages);
-    void AnyScaleInputChange();
-    void ChkNPSScClick();
-
-    // ---- Sample size ----
-    void DeclareSampleSize();
-    void AnyConfidenceLevelRadioButtonClick();
-    void AnyConfidenceLevel2RadioButtonClick();
-    void EditConfidenceInterval1Change();
-    void EditPopulation1Change();
-    void EditSSPercentage1Change();
-    void EditSSZScore1Change();
-    void AnyEditBoxChange();
-    void ComputeSampleSizeNeeded();
-    void ComputeResultingConfidenceInterval();
-    void ComputeFieldwork();
 
     // ---- Calculator ----
     void BindCalculator();
@@ -238,8 +194,6 @@ private:
 
     // ---- Private state ----
     bool DataListUpdating = false;
-    // Set while the interval page empties its percentage or count itself.
-    bool IntervalInputEmptying = false;
     bool SortAscending = true;
     int HotSpotIndex = 0;
     int Precision = 3;

@@ -2,7 +2,7 @@
 // tested and shown in GridCT at every change of the text or a radio. The
 // page never changes the pasted text and shows no message box: what cannot
 // be read as a table leaves the page empty, with a note saying why.
-#include "app/Main.h"
+#include "app/MainPages.h"
 
 #include "crosstab/Crosstab.h"
 #include "ui_Main.h"
@@ -14,12 +14,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-void TDuzurIzevoForm::DeclareCrosstab()
+std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const page::Sources&)
 {
     using crosstab::Correction;
     using crosstab::View;
-    Pages.push_back({.sheet = ui->TabSheet22,
-                     .handler = &TDuzurIzevoForm::AnyCrosstabChange,
+    const Ui::TDuzurIzevoForm* ui = &form;
+    std::vector<page::Declaration> pages;
+    pages.push_back({.name = "AnyCrosstabChange",
+                     .sheet = ui->TabSheet22,
                      .inputs = {{ui->MemoCT}},
                      .choices = {page::LevelChoice(ui->LblLevelCT, ui->RbCT80, ui->RbCT90, ui->RbCT95, ui->RbCT99),
                                  {{{ui->RbNoneCT, static_cast<int>(Correction::None)},
@@ -53,9 +55,5 @@ void TDuzurIzevoForm::DeclareCrosstab()
                      .table = ui->GridCT,
                      .lines = {{ui->LblLegendCT}, {ui->LblWarnCT, true}},
                      .copyButton = ui->ButtonCopyCT});
-}
-
-void TDuzurIzevoForm::AnyCrosstabChange()
-{
-    RecomputePage(&TDuzurIzevoForm::AnyCrosstabChange);
+    return pages;
 }

@@ -1,8 +1,10 @@
 // Differences and intervals pages, and the lines under the two
 // independent-samples tests: every change of an input or a radio of a page
-// recomputes it. These pages never show a message box; what cannot be
-// computed stays empty, with a note where the design has one.
-#include "app/Main.h"
+// recomputes it (the margin of difference greys out fields first, the
+// interval's percentage and count empty each other). These pages never show
+// a message box; what cannot be computed stays empty, with a note where the
+// design has one.
+#include "app/MainPages.h"
 
 #include "differences/Differences.h"
 #include "ui_Main.h"
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,25 +61,42 @@ std::vector<page::Input> Inputs(std::initializer_list<QLineEdit*> edits)
     return inputs;
 }
 
+// Typing into one of the interval's percentage and count empties the
+// other, then recomputes; the emptying itself (`emptying` set) recomputes
+// nothing.
+page::Handler EmptyOtherThenRecompute(QLineEdit* typed, QLineEdit* other, const std::shared_ptr<bool>& emptying)
+{
+    return [typed, other, emptying](const page::Recompute& recompute) {
+        if (*emptying)
+            return;
+        if (!typed->text().isEmpty() && !other->text().isEmpty()) {
+            *emptying = true;
+            other->clear();
+            *emptying = false;
+        }
+        recompute();
+    };
+}
+
 }  // namespace
 
-void TDuzurIzevoForm::DeclareDifferences()
+std::vector<page::Declaration> DeclareDifferences(Ui::TDuzurIzevoForm& ui, const page::Sources&)
 {
+    std::vector<page::Declaration> pages;
     using numeric::Tails;
-    Pages.push_back(
-        {.sheet = ui->TabSheet16,
-         .handler = &TDuzurIzevoForm::AnyDifferenceNeededChange,
-         .inputs = Inputs({ui->EditDeffDN, ui->EditP1DN, ui->EditN1DN, ui->EditN2DN, ui->EditTargetP2DN,
-                           ui->EditRatioDN, ui->EditS1DN, ui->EditN1MeanDN, ui->EditS2DN, ui->EditN2MeanDN,
-                           ui->EditTargetDiffDN, ui->EditRatioMeanDN}),
-         .choices
-         = {page::LevelChoice(ui->LblLevelDN, ui->RbDN80, ui->RbDN90, ui->RbDN95, ui->RbDN99),
-            {{{ui->RbTwoTailDN, static_cast<int>(Tails::Two)}, {ui->RbOneTailDN, static_cast<int>(Tails::One)}},
-             static_cast<int>(Tails::Two)},
-            {{{ui->RbPower50DN, 50}, {ui->RbPower80DN, 80}, {ui->RbPower90DN, 90}}, 50, nullptr, ui->LblPowerDN}},
-         .outputs = {ui->EditAboveDN, ui->EditUpPtsDN, ui->EditBelowDN, ui->EditDownPtsDN, ui->EditNeedN1DN,
-                     ui->EditNeedN2DN, ui->EditDiffMeanDN, ui->EditNeedN1MeanDN, ui->EditNeedN2MeanDN},
-         .note = ui->LblNoteDN,
+    pages.push_back(
+        {.name = "AnyDifferenceNeededChange",
+         .sheet = ui.TabSheet16,
+         .inputs
+         = Inputs({ui.EditDeffDN, ui.EditP1DN, ui.EditN1DN, ui.EditN2DN, ui.EditTargetP2DN, ui.EditRatioDN, ui.EditS1DN,
+                   ui.EditN1MeanDN, ui.EditS2DN, ui.EditN2MeanDN, ui.EditTargetDiffDN, ui.EditRatioMeanDN}),
+         .choices = {page::LevelChoice(ui.LblLevelDN, ui.RbDN80, ui.RbDN90, ui.RbDN95, ui.RbDN99),
+                     {{{ui.RbTwoTailDN, static_cast<int>(Tails::Two)}, {ui.RbOneTailDN, static_cast<int>(Tails::One)}},
+                      static_cast<int>(Tails::Two)},
+                     {{{ui.RbPower50DN, 50}, {ui.RbPower80DN, 80}, {ui.RbPower90DN, 90}}, 50, nullptr, ui.LblPowerDN}},
+         .outputs = {ui.EditAboveDN, ui.EditUpPtsDN, ui.EditBelowDN, ui.EditDownPtsDN, ui.EditNeedN1DN, ui.EditNeedN2DN,
+                     ui.EditDiffMeanDN, ui.EditNeedN1MeanDN, ui.EditNeedN2MeanDN},
+         .note = ui.LblNoteDN,
          .compute = DifferencesCompute(differences::kDifferenceNeeded, [](const std::vector<int>& values) {
              Choices c = LevelOnly(values);
              c.tails = static_cast<Tails>(values[1]);
@@ -85,42 +105,47 @@ void TDuzurIzevoForm::DeclareDifferences()
          })});
 
     // Both halves of Subgroup vs. Total follow the one level.
-    const page::Choice subgroupLevel
-        = page::LevelChoice(ui->LblLevelSG, ui->RbSG80, ui->RbSG90, ui->RbSG95, ui->RbSG99);
-    Pages.push_back({.sheet = ui->TabSheet17,
-                     .handler = &TDuzurIzevoForm::AnySubgroupPercentageChange,
-                     .inputs = Inputs({ui->EditPSubSG, ui->EditPTotSG, ui->EditNSubSG, ui->EditNTotSG}),
+    const page::Choice subgroupLevel = page::LevelChoice(ui.LblLevelSG, ui.RbSG80, ui.RbSG90, ui.RbSG95, ui.RbSG99);
+    pages.push_back(
+        {.name = "AnySubgroupPercentageChange",
+         .sheet = ui.TabSheet17,
+         .inputs = Inputs({ui.EditPSubSG, ui.EditPTotSG, ui.EditNSubSG, ui.EditNTotSG}),
+         .choices = {subgroupLevel},
+         .outputs = {ui.EditPRestSG, ui.EditNRestSG, ui.EditDiffPctSG, ui.EditMoePctSG, ui.EditZPctSG,
+                     ui.EditTwoTailSigPctSG, ui.EditOneTailSigPctSG, ui.EditTwoTailConfPctSG, ui.EditOneTailConfPctSG},
+         .note = ui.LblNotePctSG,
+         .compute = DifferencesCompute(differences::kSubgroupPercentages, LevelOnly)});
+    pages.push_back({.name = "AnySubgroupMeanChange",
+                     .sheet = ui.TabSheet17,
+                     .inputs = Inputs({ui.EditMeanSubSG, ui.EditMeanTotSG, ui.EditSDSubSG, ui.EditSDTotSG,
+                                       ui.EditNSubMeanSG, ui.EditNTotMeanSG}),
                      .choices = {subgroupLevel},
-                     .outputs = {ui->EditPRestSG, ui->EditNRestSG, ui->EditDiffPctSG, ui->EditMoePctSG, ui->EditZPctSG,
-                                 ui->EditTwoTailSigPctSG, ui->EditOneTailSigPctSG, ui->EditTwoTailConfPctSG,
-                                 ui->EditOneTailConfPctSG},
-                     .note = ui->LblNotePctSG,
-                     .compute = DifferencesCompute(differences::kSubgroupPercentages, LevelOnly)});
-    Pages.push_back({.sheet = ui->TabSheet17,
-                     .handler = &TDuzurIzevoForm::AnySubgroupMeanChange,
-                     .inputs = Inputs({ui->EditMeanSubSG, ui->EditMeanTotSG, ui->EditSDSubSG, ui->EditSDTotSG,
-                                       ui->EditNSubMeanSG, ui->EditNTotMeanSG}),
-                     .choices = {subgroupLevel},
-                     .outputs = {ui->EditMeanRestSG, ui->EditSDRestSG, ui->EditNRestMeanSG, ui->EditDiffMeanSG,
-                                 ui->EditMoeMeanSG, ui->EditZMeanSG, ui->EditTwoTailSigMeanSG, ui->EditOneTailSigMeanSG,
-                                 ui->EditTwoTailConfMeanSG, ui->EditOneTailConfMeanSG},
-                     .note = ui->LblNoteMeanSG,
+                     .outputs = {ui.EditMeanRestSG, ui.EditSDRestSG, ui.EditNRestMeanSG, ui.EditDiffMeanSG,
+                                 ui.EditMoeMeanSG, ui.EditZMeanSG, ui.EditTwoTailSigMeanSG, ui.EditOneTailSigMeanSG,
+                                 ui.EditTwoTailConfMeanSG, ui.EditOneTailConfMeanSG},
+                     .note = ui.LblNoteMeanSG,
                      .compute = DifferencesCompute(differences::kSubgroupMeans, LevelOnly)});
 
-    Pages.push_back(
-        {.sheet = ui->TabSheet18,
-         .handler = &TDuzurIzevoForm::AnyMarginOfDifferenceChange,
-         .inputs = Inputs({ui->EditP1MD, ui->EditN1MD, ui->EditP2MD, ui->EditN2MD, ui->EditOverlapMD, ui->EditCorrMD}),
-         .choices = {page::LevelChoice(ui->LblLevelMD, ui->RbMD80, ui->RbMD90, ui->RbMD95, ui->RbMD99),
-                     {{{ui->RbIndependentMD, differences::kIndependent},
-                       {ui->RbSameSampleMD, differences::kSameSample},
-                       {ui->RbOverlapMD, differences::kOverlapping}},
+    pages.push_back(
+        {.name = "AnyMarginOfDifferenceChange",
+         .sheet = ui.TabSheet18,
+         // The fields the chosen samples do not have are greyed out first.
+         .handler =
+             [&ui](const page::Recompute& recompute) {
+                 EnableMarginFields(ui);
+                 recompute();
+             },
+         .inputs = Inputs({ui.EditP1MD, ui.EditN1MD, ui.EditP2MD, ui.EditN2MD, ui.EditOverlapMD, ui.EditCorrMD}),
+         .choices = {page::LevelChoice(ui.LblLevelMD, ui.RbMD80, ui.RbMD90, ui.RbMD95, ui.RbMD99),
+                     {{{ui.RbIndependentMD, differences::kIndependent},
+                       {ui.RbSameSampleMD, differences::kSameSample},
+                       {ui.RbOverlapMD, differences::kOverlapping}},
                       differences::kIndependent,
                       nullptr,
-                      ui->LblDesignMD}},
-         .outputs = {ui->EditDiffMD, ui->EditMoeMD, ui->EditLowMD, ui->EditHighMD, ui->EditZMD, ui->EditTwoTailSigMD,
-                     ui->EditOneTailSigMD, ui->EditTwoTailConfMD, ui->EditOneTailConfMD},
-         .note = ui->LblNoteMD,
+                      ui.LblDesignMD}},
+         .outputs = {ui.EditDiffMD, ui.EditMoeMD, ui.EditLowMD, ui.EditHighMD, ui.EditZMD, ui.EditTwoTailSigMD,
+                     ui.EditOneTailSigMD, ui.EditTwoTailConfMD, ui.EditOneTailConfMD},
+         .note = ui.LblNoteMD,
          .compute = DifferencesCompute(differences::kMarginOfDifference, [](const std::vector<int>& values) {
              Choices c = LevelOnly(values);
              c.samples = values[1];
@@ -128,24 +153,25 @@ void TDuzurIzevoForm::DeclareDifferences()
          })});
 
     // Percentage and count first empty each other, then compute.
-    Pages.push_back({.sheet = ui->TabSheet19,
-                     .handler = &TDuzurIzevoForm::AnyIntervalChange,
-                     .inputs = {{ui->EditPctIP, &TDuzurIzevoForm::EditPctIPChange},
-                                {ui->EditCountIP, &TDuzurIzevoForm::EditCountIPChange},
-                                {ui->EditNIP},
-                                {ui->EditDeffIP}},
-                     .choices = {page::LevelChoice(ui->LblLevelIP, ui->RbIP80, ui->RbIP90, ui->RbIP95, ui->RbIP99)},
-                     .outputs = {ui->EditEstimateIP, ui->EditNEffIP, ui->EditWilsonLoIP, ui->EditWilsonHiIP,
-                                 ui->EditCPLoIP, ui->EditCPHiIP, ui->EditWaldLoIP, ui->EditWaldHiIP},
-                     .note = ui->LblFlagsIP,
+    const auto emptying = std::make_shared<bool>(false);
+    pages.push_back({.name = "AnyIntervalChange",
+                     .sheet = ui.TabSheet19,
+                     .inputs = {{ui.EditPctIP, EmptyOtherThenRecompute(ui.EditPctIP, ui.EditCountIP, emptying)},
+                                {ui.EditCountIP, EmptyOtherThenRecompute(ui.EditCountIP, ui.EditPctIP, emptying)},
+                                {ui.EditNIP},
+                                {ui.EditDeffIP}},
+                     .choices = {page::LevelChoice(ui.LblLevelIP, ui.RbIP80, ui.RbIP90, ui.RbIP95, ui.RbIP99)},
+                     .outputs = {ui.EditEstimateIP, ui.EditNEffIP, ui.EditWilsonLoIP, ui.EditWilsonHiIP, ui.EditCPLoIP,
+                                 ui.EditCPHiIP, ui.EditWaldLoIP, ui.EditWaldHiIP},
+                     .note = ui.LblFlagsIP,
                      .compute = DifferencesCompute(differences::kIntervalOfPercentage, LevelOnly)});
 
     // The lines under the two independent-samples tests read the tests'
     // inputs and are up to date by the time a test's warning box opens.
-    Pages.push_back({.sheet = ui->TabSheet4,
-                     .handler = &TDuzurIzevoForm::ComputeNeedF2,
-                     .inputs = Inputs({ui->EditP1F2, ui->EditN1F2, ui->EditN2F2}),
-                     .outputs = {ui->EditNeedF2},
+    pages.push_back({.name = "ComputeNeedF2",
+                     .sheet = ui.TabSheet4,
+                     .inputs = Inputs({ui.EditP1F2, ui.EditN1F2, ui.EditN2F2}),
+                     .outputs = {ui.EditNeedF2},
                      .compute =
                          [](const page::Inputs& in) {
                              return page::Outcome{
@@ -153,10 +179,10 @@ void TDuzurIzevoForm::DeclareDifferences()
                          },
                      .firstOnSharedFields = true,
                      .outputsAsSentence = true});
-    Pages.push_back({.sheet = ui->TabSheet7,
-                     .handler = &TDuzurIzevoForm::ComputeNeedF5,
-                     .inputs = Inputs({ui->EditStdDev1F5, ui->EditN1F5, ui->EditStdDev2F5, ui->EditN2F5}),
-                     .outputs = {ui->EditNeedF5},
+    pages.push_back({.name = "ComputeNeedF5",
+                     .sheet = ui.TabSheet7,
+                     .inputs = Inputs({ui.EditStdDev1F5, ui.EditN1F5, ui.EditStdDev2F5, ui.EditN2F5}),
+                     .outputs = {ui.EditNeedF5},
                      .compute =
                          [](const page::Inputs& in) {
                              return page::Outcome{
@@ -164,68 +190,6 @@ void TDuzurIzevoForm::DeclareDifferences()
                          },
                      .firstOnSharedFields = true,
                      .outputsAsSentence = true});
-    EnableMarginFields(*ui);
-}
-
-void TDuzurIzevoForm::AnyDifferenceNeededChange()
-{
-    RecomputePage(&TDuzurIzevoForm::AnyDifferenceNeededChange);
-}
-void TDuzurIzevoForm::AnySubgroupPercentageChange()
-{
-    RecomputePage(&TDuzurIzevoForm::AnySubgroupPercentageChange);
-}
-void TDuzurIzevoForm::AnySubgroupMeanChange()
-{
-    RecomputePage(&TDuzurIzevoForm::AnySubgroupMeanChange);
-}
-
-void TDuzurIzevoForm::AnyMarginOfDifferenceChange()
-{
-    EnableMarginFields(*ui);
-    RecomputePage(&TDuzurIzevoForm::AnyMarginOfDifferenceChange);
-}
-
-void TDuzurIzevoForm::AnyIntervalChange()
-{
-    if (IntervalInputEmptying)
-        return;
-    RecomputePage(&TDuzurIzevoForm::AnyIntervalChange);
-}
-
-void TDuzurIzevoForm::EmptyOtherIntervalInput(QLineEdit* other)
-{
-    if (IntervalInputEmptying || other->text().isEmpty())
-        return;
-    IntervalInputEmptying = true;
-    other->clear();
-    IntervalInputEmptying = false;
-}
-
-void TDuzurIzevoForm::EditPctIPChange()
-{
-    if (IntervalInputEmptying)
-        return;
-    if (!ui->EditPctIP->text().isEmpty())
-        EmptyOtherIntervalInput(ui->EditCountIP);
-    AnyIntervalChange();
-}
-
-void TDuzurIzevoForm::EditCountIPChange()
-{
-    if (IntervalInputEmptying)
-        return;
-    if (!ui->EditCountIP->text().isEmpty())
-        EmptyOtherIntervalInput(ui->EditPctIP);
-    AnyIntervalChange();
-}
-
-void TDuzurIzevoForm::ComputeNeedF2()
-{
-    RecomputePage(&TDuzurIzevoForm::ComputeNeedF2);
-}
-
-void TDuzurIzevoForm::ComputeNeedF5()
-{
-    RecomputePage(&TDuzurIzevoForm::ComputeNeedF5);
+    EnableMarginFields(ui);
+    return pages;
 }

@@ -1,8 +1,9 @@
 // The one binding of every instrument page (app/Page.h): a change of an
-// input or a choice runs its entry point, and the outputs and notes are
-// shown as such.
-#include "app/Main.h"
+// input or a choice recomputes its page (or runs the handler it names), and
+// the outputs and notes are shown as such.
+#include "app/MainPages.h"
 
+#include "app/Main.h"
 #include "app/Platform.h"
 #include "stats/HtmlTable.h"
 
@@ -15,9 +16,11 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -30,37 +33,60 @@ void CopyAsTextAndTable(const std::string& report)
                                       QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
 }
 
+// The instruments, each with the function of its file that declares its
+// pages. Pages sharing a field recompute in this order (after those marked
+// first on shared fields).
+using Declare = std::vector<page::Declaration> (*)(Ui::TDuzurIzevoForm&, const page::Sources&);
+constexpr Declare kInstruments[] = {
+    DeclareSignificanceTests, DeclareDifferences, DeclareCrosstab, DeclareWeightsAndScale, DeclareSampleSize,
+};
+
 }  // namespace
+
+std::vector<page::Declaration> page::DeclareAll(Ui::TDuzurIzevoForm& ui, const Sources& sources)
+{
+    std::vector<Declaration> pages;
+    for (const Declare declare : kInstruments)
+        for (Declaration& page : declare(ui, sources))
+            pages.push_back(std::move(page));
+    return pages;
+}
 
 void TDuzurIzevoForm::BindPages()
 {
-    // Each field and button connects once, to every entry point that reads
-    // it: those of pages marked first on shared fields ahead, each run on
-    // its own (one failing does not keep the others from running).
-    std::vector<std::pair<QObject*, std::vector<Handler>>> readers;
-    const auto add = [&readers](QObject* control, Handler handler) {
+    Pages = page::DeclareAll(*ui, {[this]() -> const stats::DataListIndex& { return ListIndex(); }});
+    // Pages is complete from here on: the bindings below keep pointers to
+    // its declarations.
+
+    // Each field and button connects once, to every page that reads it:
+    // those marked first on shared fields ahead, each run on its own (one
+    // failing does not keep the others from running).
+    using Reader = std::pair<const page::Declaration*, std::function<void()>>;
+    std::vector<std::pair<QObject*, std::vector<Reader>>> readers;
+    const auto add = [this, &readers](QObject* control, const page::Declaration& page, const page::Handler& handler) {
         auto it = std::find_if(readers.begin(), readers.end(), [control](const auto& r) { return r.first == control; });
         if (it == readers.end())
             it = readers.insert(readers.end(), {control, {}});
-        if (std::find(it->second.begin(), it->second.end(), handler) == it->second.end())
-            it->second.push_back(handler);
+        if (std::any_of(it->second.begin(), it->second.end(), [&page](const Reader& r) { return r.first == &page; }))
+            return;
+        const page::Recompute recompute = [this, &page] { RecomputePage(page); };
+        it->second.emplace_back(&page, handler ? std::function<void()>([handler, recompute] { handler(recompute); })
+                                               : recompute);
     };
     for (const bool first : {true, false})
         for (const page::Declaration& page : Pages) {
             if (page.firstOnSharedFields != first)
                 continue;
             for (const page::Input& input : page.inputs)
-                if (Handler handler = input.handler ? input.handler : page.handler)
-                    add(input.field, handler);
+                add(input.field, page, input.handler ? input.handler : page.handler);
             for (const page::Choice& choice : page.choices)
                 for (const auto& [button, value] : choice.buttons)
-                    if (Handler handler = choice.handler ? choice.handler : page.handler)
-                        add(button, handler);
+                    add(button, page, choice.handler ? choice.handler : page.handler);
         }
-    for (const auto& [control, handlers] : readers) {
-        const auto runAll = [this, handlers] {
-            for (Handler handler : handlers)
-                Run(handler);
+    for (const auto& [control, pageReaders] : readers) {
+        const auto runAll = [this, pageReaders] {
+            for (const Reader& reader : pageReaders)
+                Run(reader.second);
         };
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textChanged, this, runAll);
@@ -92,9 +118,8 @@ void TDuzurIzevoForm::BindPages()
                 ShowAsNote(line.label);
         if (page.copyButton) {
             page.copyButton->setEnabled(false);
-            const QWidget* sheet = page.sheet;
             connect(page.copyButton, &QAbstractButton::clicked, this,
-                    [this, sheet] { Run([this, sheet] { CopyPageReport(sheet); }); });
+                    [this, &page] { Run([this, &page] { CopyPageReport(page); }); });
         }
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
@@ -158,29 +183,21 @@ void TDuzurIzevoForm::CopyShownPageResults()
     CopyAsTextAndTable(stats::PageReport(title, page::Shown(onSheet)));
 }
 
-void TDuzurIzevoForm::CopyPageReport(const QWidget* sheet)
+void TDuzurIzevoForm::CopyPageReport(const page::Declaration& page)
 {
     // The report is computed again from the inputs shown, so it is what the
     // page shows.
-    const std::string report = ComputePage(PageOf(sheet)).report;
+    const std::string report = ComputePage(page).report;
     if (!report.empty())
         CopyAsTextAndTable(report);
 }
 
-const page::Declaration& TDuzurIzevoForm::PageOf(Handler handler) const
+const page::Declaration& TDuzurIzevoForm::PageNamed(std::string_view name) const
 {
     for (const page::Declaration& page : Pages)
-        if (page.handler == handler)
+        if (page.name == name)
             return page;
-    throw std::logic_error("no page has this entry point");
-}
-
-const page::Declaration& TDuzurIzevoForm::PageOf(const QWidget* sheet) const
-{
-    for (const page::Declaration& page : Pages)
-        if (page.sheet == sheet)
-            return page;
-    throw std::logic_error("no page on this sheet");
+    throw std::logic_error("no page of this name");
 }
 
 page::Outcome TDuzurIzevoForm::ComputePage(const page::Declaration& page)
@@ -188,9 +205,8 @@ page::Outcome TDuzurIzevoForm::ComputePage(const page::Declaration& page)
     return page.compute(page::Read(page));
 }
 
-void TDuzurIzevoForm::RecomputePage(Handler handler)
+void TDuzurIzevoForm::RecomputePage(const page::Declaration& page)
 {
-    const page::Declaration& page = PageOf(handler);
     page::Clear(page);
     page::Outcome outcome;
     try {

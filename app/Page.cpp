@@ -18,6 +18,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace page {
 
@@ -30,7 +31,7 @@ Choice LevelChoice(QLabel* caption, QRadioButton* r80, QRadioButton* r90, QRadio
              {r95, static_cast<int>(ConfidenceLevel::k95)},
              {r99, static_cast<int>(ConfidenceLevel::k99)}},
             static_cast<int>(ConfidenceLevel::k95),
-            handler,
+            std::move(handler),
             caption};
 }
 

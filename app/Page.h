@@ -3,10 +3,11 @@
 // its note and that computation, a plain C++ function from input texts and
 // choices to output texts, a note and faults. The window binds every
 // declaration the same way (TDuzurIzevoForm::BindPages): a change of an
-// input or a choice runs the page's entry point, which empties the outputs,
-// computes and writes them. Everything a page shows can be enumerated from
-// its declaration: its tab, its fields (each with its caption or accessible
-// name) and its note.
+// input or a choice recomputes the page (empties the outputs, computes and
+// writes them), through a handler of its own only where a change does more.
+// Everything a page shows can be enumerated from its declaration: its tab,
+// its fields (each with its caption or accessible name) and its note. This
+// idiom knows nothing of the window: the window knows it.
 #pragma once
 
 #include "numeric/ConfidenceLevel.h"
@@ -25,7 +26,6 @@ class QRadioButton;
 class QString;
 class QTableWidget;
 class QWidget;
-class TDuzurIzevoForm;
 
 namespace page {
 
@@ -57,26 +57,32 @@ struct Outcome {
 };
 
 using Compute = std::function<Outcome(const Inputs&)>;
-using Handler = void (TDuzurIzevoForm::*)();
+// Recomputes one page: empties its outputs, computes and writes them.
+using Recompute = std::function<void()>;
+// What a change runs where it does more than recompute its page: it is
+// handed the page's recompute and calls it if and when the page is to be
+// recomputed.
+using Handler = std::function<void(const Recompute& recompute)>;
 
 // An input field: a line edit, or a plain text edit for pasted data. Its
-// own entry point where it has one (else the page's); asResult: the page
-// fills it itself, so it is read-only on the button face.
+// own handler where a change of it does more than recompute (else the
+// page's); asResult: the page fills it itself, so it is read-only on the
+// button face.
 struct Input {
     QWidget* field = nullptr;
-    Handler handler = nullptr;
+    Handler handler;
     bool asResult = false;
 };
 
 // A group of radios, or one check box (its value when checked), and the
-// value each stands for; `unchecked` when none is checked. Its own entry
-// point where a change does more than recompute (else the page's). Its
+// value each stands for; `unchecked` when none is checked. Its own handler
+// where a change does more than recompute (else the page's). Its
 // caption: the label beside the radios (none where the buttons' own texts
 // say what is chosen, as a check box's does).
 struct Choice {
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     int unchecked = 0;
-    Handler handler = nullptr;
+    Handler handler;
     QLabel* caption = nullptr;
 };
 
@@ -88,8 +94,13 @@ struct Line {
 };
 
 struct Declaration {
+    // What the page is found by: the handler the window description names
+    // for it (AnyF1InputChange), else a name in the same style.
+    std::string name;
     QWidget* sheet = nullptr;  // the tab page holding it; its tab names the page
-    Handler handler = nullptr;  // recomputes the page; none where another page's handler does
+    // Runs on a change of any of its inputs and choices that has no handler
+    // of its own; none where a change only recomputes the page.
+    Handler handler;
     std::vector<Input> inputs;
     std::vector<Choice> choices;
     std::vector<QLineEdit*> outputs;
@@ -116,7 +127,7 @@ struct Declaration {
 // The four radios of a confidence level, in the order 80, 90, 95, 99,
 // beside their caption; 95 % when none is checked.
 Choice LevelChoice(QLabel* caption, QRadioButton* r80, QRadioButton* r90, QRadioButton* r95, QRadioButton* r99,
-                   Handler handler = nullptr);
+                   Handler handler = {});
 numeric::ConfidenceLevel LevelOf(int choice);
 
 Inputs Read(const Declaration& page);

@@ -223,7 +223,7 @@ TEST(DataListIndex, ValidatedLinesAreThoseTheValidationLeavesAlone)
 
 namespace {
 
-// Long lists: the list-order sum restarts from the blocks no edit touched,
+// Long lists: the list-order sum restarts from the segments no edit touched,
 // and must still round as one pass from the top does, faults included.
 TEST(DataListIndex, SumOfLongListsAfterEditsAnywhere)
 {

@@ -1,6 +1,6 @@
 // The weights and scale pages' computations over the list index: the worked
 // examples, the notes, the empty outputs of incomplete input, and that the
-// block sums follow edits exactly as a fresh index does.
+// segment sums follow edits exactly as a fresh index does.
 #include "stats/DataListIndex.h"
 #include "stats/Scale.h"
 #include "stats/Weights.h"
@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}}),
     [](const auto& info) { return TestName(info.param.name); });
 
-// The blocks' sums after random edits equal those of an index built anew.
-TEST(BlockSums, FollowEditsExactly)
+// The segments' sums after random edits equal those of an index built anew.
+TEST(SegmentSums, FollowEditsExactly)
 {
     std::mt19937 rng(15);
     std::vector<std::string> lines;
@@ -278,7 +278,7 @@ TEST(BlockSums, FollowEditsExactly)
             added.push_back(k % 7 == 0 ? "* x"
                                        : std::to_string(static_cast<int>(rng() % 15) - 2) + (k % 5 ? "" : ".5"));
         if (kind(rng) == 1)
-            added.resize(removed, "4");  // same number of lines: only its blocks change
+            added.resize(removed, "4");  // same number of lines: only its segments change
         live.ReplaceLines(at, removed, added);
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at),
                     lines.begin() + static_cast<std::ptrdiff_t>(at + removed));

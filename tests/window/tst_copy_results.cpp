@@ -86,11 +86,11 @@ class TstCopyResults : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyPage_data();
-    void everyPage();
+    void copiesShownPageByShortcutAndMenus_data();
+    void copiesShownPageByShortcutAndMenus();
 };
 
-void TstCopyResults::everyPage_data()
+void TstCopyResults::copiesShownPageByShortcutAndMenus_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QStringList>("steps");
@@ -342,7 +342,7 @@ void TstCopyResults::everyPage_data()
                            << QStringLiteral("3.600") << QStringLiteral("0.000");
 }
 
-void TstCopyResults::everyPage()
+void TstCopyResults::copiesShownPageByShortcutAndMenus()
 {
     QFETCH(QString, sheet);
     QFETCH(QStringList, steps);

@@ -131,7 +131,7 @@ class CrosstabWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void placesKeysAndLook()
+    void controlsPlacedStyledAndInTabOrder()
     {
         auto w = OpenWindow();
         for (const harness::Place& place : harness::DesignedPlaces())

@@ -105,7 +105,7 @@ private:
 private slots:
     void cleanupTestCase() { m_window.reset(); }
 
-    void controlsAreAsDesigned_data()
+    void controlsPlacedWithDesignFontsAndAlignment_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
@@ -201,7 +201,7 @@ private slots:
         Picture("Image7");
         Text("Label90", 12);
     }
-    void controlsAreAsDesigned()
+    void controlsPlacedWithDesignFontsAndAlignment()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);

@@ -102,7 +102,7 @@ class StatisticsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void controlsAreAsDesigned_data()
+    void controlsPlacedAlignedAndReadOnly_data()
     {
         QTest::addColumn<QString>("name");
         const char* const names[] = {
@@ -149,7 +149,7 @@ private slots:
         for (const char* name : names)
             QTest::newRow(name) << QString(name);
     }
-    void controlsAreAsDesigned()
+    void controlsPlacedAlignedAndReadOnly()
     {
         QFETCH(QString, name);
         auto w = OpenWindow();

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), order[1]);
     }
 
-    void weightsExamples_data()
+    void weightsPageShowsWorkedExamples_data()
     {
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("list");
@@ -150,7 +150,7 @@ private slots:
                                                       "LblNoteWt=No positive weight in the data list.");
     }
 
-    void weightsExamples()
+    void weightsPageShowsWorkedExamples()
     {
         QFETCH(bool, paste);
         QFETCH(QString, list);
@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(Text(w.get(), QLatin1String(name)), QString());
     }
 
-    void scaleExamples_data()
+    void scalePageShowsWorkedExamples_data()
     {
         QTest::addColumn<bool>("nps");
         QTest::addColumn<QString>("list");
@@ -203,7 +203,7 @@ private slots:
                                                    "LblNoteSc=The top and bottom boxes overlap.");
     }
 
-    void scaleExamples()
+    void scalePageShowsWorkedExamples()
     {
         QFETCH(bool, nps);
         QFETCH(QString, list);
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!harness::Find<QRadioButton>(w.get(), "RbSc95")->isChecked());
     }
 
-    void plannerExamples_data()
+    void plannerShowsWorkedExamples_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
@@ -280,7 +280,7 @@ private slots:
                             << QStringLiteral("EditSSZScore2=1.96;EditResultingConfidenceInterval=4.16");
     }
 
-    void plannerExamples()
+    void plannerShowsWorkedExamples()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
