@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <langinfo.h>
+#include <limits>
 #include <locale.h>
 
 namespace numeric {
@@ -61,10 +62,47 @@ std::string DecimalPrefix(std::string_view text)
     return std::string(text.substr(start, i - start));
 }
 
+// The infinity of the sign when the leading number has more whole digits
+// (leading zeros aside) than the type's largest finite value and no
+// exponent: the conversion would read every digit (fifty million on a
+// pasted line) to give the same.
+template <typename T>
+std::optional<T> Overflowed(std::string_view text)
+{
+    constexpr std::size_t kMostDigits = std::numeric_limits<T>::max_exponent10 + 1;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    const bool negative = i < n && text[i] == '-';
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < n && text[i] == '0')
+        ++i;
+    const std::size_t first = i;
+    while (i < n && i - first <= kMostDigits && IsDigit(text[i]))
+        ++i;
+    if (i - first <= kMostDigits)
+        return std::nullopt;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && IsDigit(text[i]);)
+            ++i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        const std::size_t j = i + 1 < n && (text[i + 1] == '+' || text[i + 1] == '-') ? i + 2 : i + 1;
+        if (j < n && IsDigit(text[j]))
+            return std::nullopt;
+    }
+    return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+}
+
 // Conversion never counts as a floating-point fault: keep the caller's flags.
 template <typename T, typename Convert>
 T ConvertPrefix(std::string_view text, Convert convert)
 {
+    if (const std::optional<T> infinite = Overflowed<T>(text))
+        return *infinite;
     const std::string prefix = DecimalPrefix(text);
     if (prefix.empty())
         return 0;

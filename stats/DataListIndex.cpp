@@ -19,13 +19,16 @@ constexpr std::size_t kSmallUpdate = 64;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The value of a valid data line's trimmed text, exactly as the prefix
-// conversion gives it; the common plain decimal takes the fast road.
+// conversion gives it; the common plain decimal takes the fast road (a
+// text longer than any double's digits goes straight to the conversion,
+// which knows an overflow without reading them all).
 double ValueOf(std::string_view t)
 {
+    constexpr std::size_t kFastRoad = 1024;
     std::string_view digits = t;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
-    if (!digits.empty() && digits.front() != '+' && numeric::IsNumericText(t)) {
+    if (!digits.empty() && digits.size() <= kFastRoad && digits.front() != '+' && numeric::IsNumericText(t)) {
         double v = 0;
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
         if (r.ec == std::errc() && r.ptr == digits.data() + digits.size())

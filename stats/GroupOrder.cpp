@@ -13,6 +13,10 @@ constexpr std::size_t kChunk = 512;
 
 bool Less(const ValueGroups& groups, std::uint32_t a, std::uint32_t b)
 {
+    // Locating a group meets the group itself: comparing a text with itself
+    // would read all of it (fifty million digits on one pasted line).
+    if (a == b)
+        return false;
     return CompareNaturalOrder(groups.Text(a).c_str(), groups.Text(b).c_str()) < 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cfenv>
 #include <clocale>
 #include <cmath>
@@ -109,6 +111,32 @@ TEST(PrefixConversion, RaisesNoFloatingPointFault)
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(numeric::PrefixToDouble("1e999"), std::numeric_limits<double>::infinity());
     EXPECT_NO_THROW(numeric::CheckFloatingPoint());
+}
+
+// Numbers with more whole digits than a double's largest value overflow
+// without being read whole; every other long digit run, and every number
+// with an exponent, converts exactly as the standard conversion does.
+TEST(PrefixConversion, LongDigitRunsAsTheStandardConversion)
+{
+    const std::string nines308(308, '9'), zeros(309, '0');
+    const std::vector<std::string> texts{"1" + std::string(308, '0'),
+                                         "1" + zeros,
+                                         nines308,
+                                         nines308 + "9",
+                                         "-" + nines308 + "99",
+                                         std::string(5000, '0') + "7",
+                                         "1" + zeros + "e-400",
+                                         "1" + zeros + ".5",
+                                         "1" + zeros + "e",
+                                         " +" + zeros + "12",
+                                         std::string(5000, '1'),
+                                         "1" + std::string(4933, '0')};
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    for (const std::string& text : texts) {
+        EXPECT_EQ(numeric::PrefixToDouble(text), strtod_l(text.c_str(), nullptr, c)) << text.substr(0, 20);
+        EXPECT_EQ(numeric::PrefixToLongDouble(text), strtold_l(text.c_str(), nullptr, c)) << text.substr(0, 20);
+    }
+    freelocale(c);
 }
 
 TEST(PrefixConversion, LongDoubleKeepsSixtyFourBits)
