@@ -1,11 +1,8 @@
 #include "crosstab/Crosstab.h"
 
 #include "numeric/FloatingPoint.h"
+#include "numeric/Intervals.h"
 #include "numeric/Numeric.h"
-
-#include <boost/math/distributions/chi_squared.hpp>
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/policies/policy.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -24,38 +21,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Fisher's sum is exact, so it is offered only where it stays quick.
 constexpr double kLargestFisherTotal = 1e6;
 constexpr double kSmallExpected = 5;
-
-// Boost reports an impossible argument or result as NaN instead of throwing.
-using namespace boost::math::policies;
-using QuietPolicy = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                           underflow_error<ignore_error>, denorm_error<ignore_error>, evaluation_error<ignore_error>,
-                           rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
-// The same at double precision: the default promotion to long double costs
-// several times as much for no digit the page shows.
-using DoublePolicy = normalise<QuietPolicy, promote_double<false>>::type;
-
-// The upper tail of the chi-square distribution; NaN when Boost fails.
-double ChiSquareUpper(double df, double x)
-{
-    const std::optional<double> p = numeric::CallKeepingFlags([df, x] {
-        return boost::math::cdf(
-            boost::math::complement(boost::math::chi_squared_distribution<double, QuietPolicy>(df), x));
-    });
-    return p && std::isfinite(*p) ? *p : kNaN;
-}
-
-// The significance levels of the letters: fixed constants, so that 95 %
-// compares with exactly 0.05.
-double LetterAlpha(ConfidenceLevel level)
-{
-    switch (level) {
-    case ConfidenceLevel::k80: return 0.20;
-    case ConfidenceLevel::k90: return 0.10;
-    case ConfidenceLevel::k95: return 0.05;
-    case ConfidenceLevel::k99: return 0.01;
-    }
-    return 0.05;
-}
 
 char Letter(std::size_t column)
 {
@@ -82,27 +47,30 @@ bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, 
 }
 
 // Two-sided P = 2 Phi(-|z|) of the tests [first, end) of a.pairs, in one
-// library call keeping the flags (a table of 26 columns makes 325 tests a
-// row). Tests without a P are dropped.
+// library call (a table of 26 columns makes 325 tests a row). Tests
+// without a P are dropped.
 void PairP(Analysis& a, std::size_t first)
 {
-    using Normal = boost::math::normal_distribution<double, DoublePolicy>;
-    const bool computed = numeric::CallKeepingFlags([&a, first] {
-                              for (std::size_t t = first; t < a.pairs.size(); ++t)
-                                  a.pairs[t].p = 2 * boost::math::cdf(Normal(), -std::fabs(a.pairs[t].z));
-                              return 0.0;
-                          }).has_value();
-    std::size_t kept = first;
+    std::vector<double> z;
+    z.reserve(a.pairs.size() - first);
     for (std::size_t t = first; t < a.pairs.size(); ++t)
-        if (computed && a.pairs[t].p >= 0 && a.pairs[t].p <= 1)
-            a.pairs[kept++] = a.pairs[t];
+        z.push_back(a.pairs[t].z);
+    const std::vector<double> p = numeric::TwoSidedNormalP(z);
+    std::size_t kept = first;
+    for (std::size_t t = first; t < a.pairs.size(); ++t) {
+        if (!(p[t - first] >= 0 && p[t - first] <= 1))
+            continue;
+        a.pairs[kept] = a.pairs[t];
+        a.pairs[kept++].p = p[t - first];
+    }
     a.pairs.resize(kept);
 }
 
 void TestPairs(const Table& table, ConfidenceLevel level, Correction correction, Analysis& a)
 {
     const std::size_t r = table.rows, c = table.columns;
-    const double alpha = LetterAlpha(level);
+    // Fixed constants, so that 95 % compares with exactly 0.05.
+    const double alpha = numeric::Alpha(level);
     std::vector<std::size_t> testable;
     for (std::size_t j = 0; j < c; ++j)
         if (a.columnTotals[j] >= 2)
@@ -418,7 +386,7 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
         CheckFloatingPoint();
     }
     a.df = static_cast<int>((usedRows - 1) * (usedColumns - 1));
-    a.p = ChiSquareUpper(a.df, a.chiSquare);
+    a.p = numeric::ChiSquareUpper(a.df, a.chiSquare);
     a.cramersV = std::sqrt(a.chiSquare / (n * static_cast<double>(std::min(usedRows, usedColumns) - 1)));
     CheckFloatingPoint();
 
@@ -434,7 +402,7 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
         const double reduced = std::max(0.0, std::fabs(used[0] * used[3] - used[1] * used[2]) - n / 2);
         a.yates = n * reduced * reduced / (r1 * r2 * c1 * c2);
         CheckFloatingPoint();
-        a.yatesP = ChiSquareUpper(1, *a.yates);
+        a.yatesP = numeric::ChiSquareUpper(1, *a.yates);
         if (table.whole && n <= kLargestFisherTotal) {
             const double p = FisherExactP(static_cast<long long>(used[0]), static_cast<long long>(used[1]),
                                           static_cast<long long>(used[2]), static_cast<long long>(used[3]));

@@ -5,8 +5,7 @@
 // adjusted residuals, and for 2 x 2 tables Yates' correction and Fisher's
 // exact test. Nothing is ever shown as a message: text that cannot be read
 // as a table leaves every output empty, with a note saying why.
-// The normal and chi-square distributions are Boost.Math's, called with the
-// caller's floating-point flags kept (numeric::CallKeepingFlags).
+// The normal and chi-square distributions are numeric/Intervals.h's.
 #pragma once
 
 #include "numeric/ConfidenceLevel.h"
