@@ -84,6 +84,16 @@ ReadResult ReadTable(std::string_view text);
 // them).
 std::vector<std::string_view> TabSeparatedCells(std::string_view text);
 
+// The HTML flavour of a spreadsheet's copy as tab-separated text: the first
+// <table>, each <tr> a line ended by a line feed, each <td>/<th> a cell
+// (colspan and rowspan filled with empty cells). A cell that carries its
+// plain value (LibreOffice sdval, Excel x:num, Google Sheets
+// data-sheets-value) gives that value written plainly, unless its shown
+// text ends with "%"; any other cell its shown text. Empty (so the caller
+// inserts the plain text) when the HTML holds no table or its first table
+// no cell with a value.
+std::optional<std::string> TableTextFromHtml(std::string_view html);
+
 // A value written plainly: its 15 significant digits, in positional
 // notation, without trailing zeros ("1198", "0.00000025", "0.3").
 std::string PlainNumber(double value);

@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -760,6 +761,91 @@ TEST(Crosstab, ReadsLabelsAndCounts)
     EXPECT_TRUE(t.whole);
     EXPECT_FALSE(Read(Paste({"1 2.5", "3 4"})).whole);
     EXPECT_FALSE(std::signbit(Read(Paste({"-0 2", "3 4"})).counts[0]));
+}
+
+// ---- The HTML flavour of a spreadsheet's copy ----
+
+struct HtmlCase {
+    std::string id;
+    std::string html;
+    std::optional<std::string> text;  // none: the caller inserts the plain text
+};
+
+class Html : public testing::TestWithParam<HtmlCase> {};
+
+TEST_P(Html, GivesTheCellsValuesAsTabSeparatedText)
+{
+    EXPECT_EQ(crosstab::TableTextFromHtml(GetParam().html), GetParam().text);
+}
+
+// A de-DE Calc sheet's copy: thousands points in the shown text, the value
+// beside it.
+const std::string kCalcHtml
+    = "<html><body><table cellspacing=\"0\" border=\"0\"><colgroup width=\"85\"></colgroup>\n"
+      "<tr><td height=\"17\" align=\"left\"><br></td><td align=\"left\">Male</td><td align=\"left\">Female</td>"
+      "<td align=\"left\">Total</td></tr>\n"
+      "<tr><td align=\"left\">Admitted</td>"
+      "<td align=\"right\" sdval=\"1198\" sdnum=\"1031;1031;#.##0\">1.198</td>"
+      "<td align=\"right\" sdval=\"557\" sdnum=\"1031;1031;#.##0\">557</td>"
+      "<td align=\"right\" sdval=\"1755\" sdnum=\"1031;1031;#.##0\">1.755</td></tr>\n"
+      "<tr><td align=\"left\">Rejected</td><td sdval=\"1493\" sdnum=\"1031;1031;#.##0\">1.493</td>"
+      "<td sdval=\"1278\" sdnum=\"1031;1031;#.##0\">1.278</td><td sdval=\"2771\" "
+      "sdnum=\"1031;1031;#.##0\">2.771</td></tr>\n"
+      "<tr><td align=\"left\">Total</td><td sdval=\"2691\" sdnum=\"1031;1031;#.##0\">2.691</td>"
+      "<td sdval=\"1835\" sdnum=\"1031;1031;#.##0\">1.835</td><td sdval=\"4526\" "
+      "sdnum=\"1031;1031;#.##0\">4.526</td></tr>\n"
+      "</table></body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, Html,
+    testing::Values(
+        HtmlCase{"CalcGerman", kCalcHtml,
+                 Paste({"\tMale\tFemale\tTotal", "Admitted\t1198\t557\t1755", "Rejected\t1493\t1278\t2771",
+                        "Total\t2691\t1835\t4526"})},
+        // A percentage keeps its shown text, so the page refuses it.
+        HtmlCase{"CalcPercent",
+                 "<table><tr><td>x</td><td sdval=\"0.62962962962963\" sdnum=\"1031;0;0%\">63%</td>"
+                 "<td sdval=\"3\">3</td></tr></table>",
+                 Paste({"x\t63%\t3"})},
+        // Unquoted attributes; x:num without a value keeps the shown text.
+        HtmlCase{"Excel",
+                 "<table border=0 x:str><tr height=20><td class=xl65>Agree</td><td class=xl66 "
+                 "x:num=\"1198\">1,198</td><td x:num>557</td><td class=xl67 x:num=\"0.63\">63%</td></tr></table>",
+                 Paste({"Agree\t1198\t557\t63%"})},
+        HtmlCase{"GoogleSheets",
+                 "<google-sheets-html-origin><table><tbody><tr><td "
+                 "data-sheets-value=\"{&quot;1&quot;:2,&quot;2&quot;:&quot;Men&quot;}\">Men</td><td "
+                 "data-sheets-value=\"{&quot;1&quot;:3,&quot;3&quot;:1198}\" "
+                 "data-sheets-numberformat=\"{&quot;1&quot;:2,&quot;2&quot;:&quot;#,##0&quot;,&quot;3&quot;:1}\">1,198"
+                 "</td></tr></tbody></table>",
+                 Paste({"Men\t1198"})},
+        // A merged banner heading reads as a heading line over empty cells.
+        HtmlCase{"Spans",
+                 "<table><thead><tr><th rowspan=\"2\">Answer</th><th colspan=\"2\">Region</th></tr>"
+                 "<tr><th>North</th><th>South</th></tr></thead>"
+                 "<tbody><tr><td>Yes</td><td sdval=\"5\">5</td><td sdval=\"7\">7</td></tr></tbody></table>",
+                 Paste({"Answer\tRegion\t", "\tNorth\tSouth", "Yes\t5\t7"})},
+        HtmlCase{"ShownText",
+                 "<table><tr><td>Brand&nbsp;&amp;\n  Co<br>Ltd &#233;&#xE9; <b>x</b></td><td x:num=\"1\">1</td></tr>"
+                 "</table>",
+                 Paste({"Brand & Co Ltd \xC3\xA9\xC3\xA9 x\t1"})},
+        // Fifteen digits, in positional notation, without trailing zeros.
+        HtmlCase{"ValuesWrittenPlainly",
+                 "<table><tr><td sdval=\"1E+15\">x</td><td sdval=\"2.5E-07\">x</td><td sdval=\"118.645\">x</td>"
+                 "<td x:num=\"0.30000000000000004\">x</td><td sdval=\"-0\">x</td></tr></table>",
+                 Paste({"1000000000000000\t0.00000025\t118.645\t0.3\t0"})},
+        HtmlCase{"NoTable", "<p>45 30</p>", std::nullopt},
+        HtmlCase{"NoValues", "<table><tr><td>45</td><td>30</td></tr></table>", std::nullopt}),
+    CaseName<HtmlCase>);
+
+// The sheet's copy gives the same page as the plain table.
+TEST(Html, CalcCopyGivesThePlainTablesPage)
+{
+    const std::optional<std::string> text = crosstab::TableTextFromHtml(kCalcHtml);
+    ASSERT_TRUE(text);
+    const crosstab::Page page = Compute(*text);
+    EXPECT_EQ(page.grid, kUcbGrid);
+    EXPECT_EQ(page.note, kUcbTotals);
 }
 
 // ---- Rows and columns without counts, small bases, decimals ----
