@@ -1,11 +1,8 @@
 #include "crosstab/Crosstab.h"
 
 #include "numeric/FloatingPoint.h"
+#include "numeric/Intervals.h"
 #include "numeric/Numeric.h"
-
-#include <boost/math/distributions/chi_squared.hpp>
-#include <boost/math/distributions/normal.hpp>
-#include <boost/math/policies/policy.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -25,48 +22,19 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kLargestFisherTotal = 1e6;
 constexpr double kSmallExpected = 5;
 
-// Boost reports an impossible argument or result as NaN instead of throwing.
-using namespace boost::math::policies;
-using QuietPolicy = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                           underflow_error<ignore_error>, denorm_error<ignore_error>, evaluation_error<ignore_error>,
-                           rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
-// The same at double precision: the default promotion to long double costs
-// several times as much for no digit the page shows.
-using DoublePolicy = normalise<QuietPolicy, promote_double<false>>::type;
-
-// The upper tail of the chi-square distribution; NaN when Boost fails.
-double ChiSquareUpper(double df, double x)
-{
-    const std::optional<double> p = numeric::CallKeepingFlags([df, x] {
-        return boost::math::cdf(
-            boost::math::complement(boost::math::chi_squared_distribution<double, QuietPolicy>(df), x));
-    });
-    return p && std::isfinite(*p) ? *p : kNaN;
-}
-
-// The significance levels of the letters: fixed constants, so that 95 %
-// compares with exactly 0.05.
-double LetterAlpha(ConfidenceLevel level)
-{
-    switch (level) {
-    case ConfidenceLevel::k80: return 0.20;
-    case ConfidenceLevel::k90: return 0.10;
-    case ConfidenceLevel::k95: return 0.05;
-    case ConfidenceLevel::k99: return 0.01;
-    }
-    return 0.05;
-}
-
 char Letter(std::size_t column)
 {
     return static_cast<char>('A' + column);
 }
 
+void AnalyseIndependence(const Table& table, std::size_t usedRows, std::size_t usedColumns, Analysis& a);
+
 // ---- Pair tests ----
 
 // The z of the pooled two-proportion test of columns j < k in row i, if the
 // test is made: not when both proportions are 0 % or both 100 %, nor
-// without spread (the bases are at least 2, checked by the caller).
+// without spread (the bases are at least 2, checked by the caller). A
+// count within rounding above its base (multiple answers) is not tested.
 bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, std::size_t k, double& z)
 {
     const double nj = table.Count(i, j), nk = table.Count(i, k);
@@ -74,6 +42,8 @@ bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, 
     if ((nj == 0 && nk == 0) || (nj == cj && nk == ck))
         return false;
     const double pooled = (nj + nk) / (cj + ck);
+    if (!(pooled > 0 && pooled < 1))
+        return false;
     const double se = std::sqrt(pooled * (1 - pooled) * (1 / cj + 1 / ck));
     if (!(se > 0))
         return false;
@@ -82,27 +52,30 @@ bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, 
 }
 
 // Two-sided P = 2 Phi(-|z|) of the tests [first, end) of a.pairs, in one
-// library call keeping the flags (a table of 26 columns makes 325 tests a
-// row). Tests without a P are dropped.
+// library call (a table of 26 columns makes 325 tests a row). Tests
+// without a P are dropped.
 void PairP(Analysis& a, std::size_t first)
 {
-    using Normal = boost::math::normal_distribution<double, DoublePolicy>;
-    const bool computed = numeric::CallKeepingFlags([&a, first] {
-                              for (std::size_t t = first; t < a.pairs.size(); ++t)
-                                  a.pairs[t].p = 2 * boost::math::cdf(Normal(), -std::fabs(a.pairs[t].z));
-                              return 0.0;
-                          }).has_value();
-    std::size_t kept = first;
+    std::vector<double> z;
+    z.reserve(a.pairs.size() - first);
     for (std::size_t t = first; t < a.pairs.size(); ++t)
-        if (computed && a.pairs[t].p >= 0 && a.pairs[t].p <= 1)
-            a.pairs[kept++] = a.pairs[t];
+        z.push_back(a.pairs[t].z);
+    const std::vector<double> p = numeric::TwoSidedNormalP(z);
+    std::size_t kept = first;
+    for (std::size_t t = first; t < a.pairs.size(); ++t) {
+        if (!(p[t - first] >= 0 && p[t - first] <= 1))
+            continue;
+        a.pairs[kept] = a.pairs[t];
+        a.pairs[kept++].p = p[t - first];
+    }
     a.pairs.resize(kept);
 }
 
 void TestPairs(const Table& table, ConfidenceLevel level, Correction correction, Analysis& a)
 {
     const std::size_t r = table.rows, c = table.columns;
-    const double alpha = LetterAlpha(level);
+    // Fixed constants, so that 95 % compares with exactly 0.05.
+    const double alpha = numeric::Alpha(level);
     std::vector<std::size_t> testable;
     for (std::size_t j = 0; j < c; ++j)
         if (a.columnTotals[j] >= 2)
@@ -175,8 +148,10 @@ std::string LevelText(ConfidenceLevel level)
     return std::to_string(numeric::Percent(level)) + " %";
 }
 
-std::string Legend(ConfidenceLevel level, Correction correction, View view)
+std::string Legend(ConfidenceLevel level, Correction correction, View view, bool singleAnswers)
 {
+    if (!singleAnswers && (view == View::Expected || view == View::Residuals))
+        return "Expected counts and residuals need single answers: bases equal to the column sums.";
     switch (view) {
     case View::ColumnPercent: {
         const char* adjust = correction == Correction::Bonferroni ? "Bonferroni correction per row"
@@ -201,31 +176,37 @@ std::string Legend(ConfidenceLevel level, Correction correction, View view)
     return {};
 }
 
-std::string CellText(const Table& table, const Analysis& a, std::size_t i, std::size_t j, View view, double zLevel)
+// A cell's figure and what the grid writes after it (letters, a residual's
+// mark); the copy puts the two in cells of their own.
+struct CellParts {
+    std::string figure;
+    std::string tag = {};
+    Shade shade = Shade::None;
+};
+
+CellParts Cell(const Table& table, const Analysis& a, std::size_t i, std::size_t j, View view, double zLevel)
 {
     const std::size_t cell = i * table.columns + j;
-    const bool used = a.usedRows[i] && a.usedColumns[j];
+    const bool used = a.usedRows[i] && a.usedColumns[j] && !table.MultipleAnswers();
     switch (view) {
     case View::ColumnPercent: {
         if (a.columnTotals[j] == 0)
-            return "-";
-        std::string text = numeric::FormatFixed(100 * (table.Count(i, j) / a.columnTotals[j]), 1);
-        if (!a.letters[cell].empty())
-            text += " " + a.letters[cell];
-        return text;
+            return {"-"};
+        const std::string& letters = a.letters[cell];
+        return {numeric::FormatFixed(100 * (table.Count(i, j) / a.columnTotals[j]), 1), letters,
+                letters.empty() ? Shade::None : Shade::Letters};
     }
-    case View::Counts: return CountText(table.Count(i, j), table.whole);
-    case View::Expected: return used ? numeric::FormatFixed(a.expected[cell], 2) : "-";
+    case View::Counts: return {CountText(table.Count(i, j), table.whole)};
+    case View::Expected: return {used ? numeric::FormatFixed(a.expected[cell], 2) : "-"};
     case View::Residuals: {
         if (!used)
-            return "-";
+            return {"-"};
         const double asr = a.residuals[cell];
-        std::string text = numeric::FormatFixed(asr, 2);
         if (asr > zLevel)
-            text += " +";
-        else if (asr < -zLevel)
-            text += " -";
-        return text;
+            return {numeric::FormatFixed(asr, 2), "+", Shade::Above};
+        if (asr < -zLevel)
+            return {numeric::FormatFixed(asr, 2), "-", Shade::Below};
+        return {numeric::FormatFixed(asr, 2)};
     }
     }
     return {};
@@ -282,6 +263,73 @@ void AppendLine(std::string& copy, const std::vector<std::string>& cells)
     copy += '\n';
 }
 
+// The grid, its shading and the copy's table lines. In the views with
+// letters or marks the copy gives each figure a cell of its own and its
+// letters or mark the next, so that a spreadsheet reads every figure as a
+// number.
+void FillGrid(Page& page, const Table& table, const Analysis& a, ConfidenceLevel level, View view)
+{
+    const std::size_t r = table.rows, c = table.columns;
+    const double zLevel = view == View::Residuals ? numeric::CriticalZ(level) : kNaN;
+    const bool split = view == View::ColumnPercent || view == View::Residuals;
+    const std::string tagHeading = view == View::ColumnPercent ? " sig." : " +/-";
+
+    std::vector<std::string> row, copied;
+    std::vector<Shade> shades;
+    const auto startRow = [&](std::string heading) {
+        row.clear();
+        row.reserve(c + 2);
+        copied.clear();
+        copied.reserve(2 * c + 2);
+        shades.assign(c + 2, Shade::None);
+        row.push_back(heading);
+        copied.push_back(std::move(heading));
+    };
+    const auto add = [&](std::string text, std::string tag, Shade shade, bool withTag) {
+        row.push_back(tag.empty() ? text : text + " " + tag);
+        shades[row.size() - 1] = shade;
+        copied.push_back(std::move(text));
+        if (withTag)
+            copied.push_back(std::move(tag));
+    };
+    const auto endRow = [&] {
+        page.grid.push_back(std::move(row));
+        page.shades.push_back(std::move(shades));
+        AppendLine(page.copy, copied);
+    };
+
+    page.grid.reserve(r + 2);
+    page.shades.reserve(r + 2);
+    startRow(table.corner);
+    for (std::size_t j = 0; j < c; ++j) {
+        row.push_back(ColumnHeading(table, j));
+        copied.push_back(row.back());
+        if (split)
+            copied.push_back(std::string(1, Letter(j)) + tagHeading);
+    }
+    add("Total", {}, Shade::None, false);
+    endRow();
+    for (std::size_t i = 0; i < r; ++i) {
+        startRow(RowHeading(table, i));
+        for (std::size_t j = 0; j < c; ++j) {
+            CellParts parts = Cell(table, a, i, j, view, zLevel);
+            add(std::move(parts.figure), std::move(parts.tag), parts.shade, split);
+        }
+        add(TotalText(table, a, i, view), {}, Shade::None, false);
+        endRow();
+    }
+    startRow("Base");
+    for (std::size_t j = 0; j < c; ++j)
+        add(CountText(a.columnTotals[j], table.whole), {}, Shade::None, split);
+    add(CountText(a.total, table.whole), {}, Shade::None, false);
+    endRow();
+}
+
+std::string JoinSentences(const std::string& first, const std::string& second)
+{
+    return first.empty() || second.empty() ? first + second : first + " " + second;
+}
+
 void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction correction, View view)
 {
     const ReadResult read = ReadTable(text);
@@ -296,59 +344,33 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
         return;
     }
     const Analysis& a = *analysis;
-    const std::size_t r = table.rows, c = table.columns;
-    const double zLevel = view == View::Residuals ? numeric::CriticalZ(level) : kNaN;
+    const bool single = !table.MultipleAnswers();
 
-    page.grid.reserve(r + 2);
-    std::vector<std::string> row;
-    row.reserve(c + 2);
-    row.push_back(table.corner);
-    for (std::size_t j = 0; j < c; ++j)
-        row.push_back(ColumnHeading(table, j));
-    row.emplace_back("Total");
-    page.grid.push_back(std::move(row));
-    for (std::size_t i = 0; i < r; ++i) {
-        row.clear();
-        row.reserve(c + 2);
-        row.push_back(RowHeading(table, i));
-        for (std::size_t j = 0; j < c; ++j)
-            row.push_back(CellText(table, a, i, j, view, zLevel));
-        row.push_back(TotalText(table, a, i, view));
-        page.grid.push_back(std::move(row));
-    }
-    row.clear();
-    row.reserve(c + 2);
-    row.emplace_back("Base");
-    for (std::size_t j = 0; j < c; ++j)
-        row.push_back(CountText(a.columnTotals[j], table.whole));
-    row.push_back(CountText(a.total, table.whole));
-    page.grid.push_back(std::move(row));
-
-    page.chiSquare = numeric::FormatFixed(a.chiSquare, 3);
-    page.df = std::to_string(a.df);
-    page.p = PText(a.p);
-    page.cramersV = numeric::FormatFixed(a.cramersV, 3);
-    if (a.yates) {
-        page.yates = numeric::FormatFixed(*a.yates, 3);
-        page.yatesP = PText(*a.yatesP);
-    }
-    if (a.fisherP)
-        page.fisherP = PText(*a.fisherP);
-
-    const auto used = [](const std::vector<bool>& flags) {
-        return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
-    };
-    page.note = AllZeroNote(table, a);
-    page.warning = Warning(a, used(a.usedRows) * used(a.usedColumns));
-    page.legend = Legend(level, correction, view);
-
-    std::size_t size = 256 + page.note.size() + page.warning.size() + page.legend.size();
-    for (const std::vector<std::string>& cells : page.grid)
-        for (const std::string& cell : cells)
-            size += cell.size() + 1;
+    std::size_t size = 256 + read.remarks.size();
+    for (const std::string& label : table.rowLabels)
+        size += label.size() + 16 * (table.columns + 1);
     page.copy.reserve(size);
-    for (const std::vector<std::string>& cells : page.grid)
-        AppendLine(page.copy, cells);
+    FillGrid(page, table, a, level, view);
+
+    if (single) {
+        page.chiSquare = numeric::FormatFixed(a.chiSquare, 3);
+        page.df = std::to_string(a.df);
+        page.p = PText(a.p);
+        page.cramersV = numeric::FormatFixed(a.cramersV, 3);
+        if (a.yates) {
+            page.yates = numeric::FormatFixed(*a.yates, 3);
+            page.yatesP = PText(*a.yatesP);
+        }
+        if (a.fisherP)
+            page.fisherP = PText(*a.fisherP);
+        const auto used = [](const std::vector<bool>& flags) {
+            return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+        };
+        page.warning = Warning(a, used(a.usedRows) * used(a.usedColumns));
+    }
+    page.note = JoinSentences(read.remarks, AllZeroNote(table, a));
+    page.legend = Legend(level, correction, view, single);
+
     page.copy += '\n';
     const std::pair<const char*, const std::string*> results[] = {
         {kChiSquareCaption, &page.chiSquare}, {kDfCaption, &page.df},       {kPCaption, &page.p},
@@ -376,8 +398,14 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
             a.rowTotals[i] += table.Count(i, j);
             a.columnTotals[j] += table.Count(i, j);
         }
-    for (std::size_t i = 0; i < r; ++i)
-        a.total += a.rowTotals[i];
+    if (table.MultipleAnswers()) {
+        a.columnTotals = table.bases;
+        for (std::size_t j = 0; j < c; ++j)
+            a.total += a.columnTotals[j];
+    } else {
+        for (std::size_t i = 0; i < r; ++i)
+            a.total += a.rowTotals[i];
+    }
     CheckFloatingPoint();
     a.usedRows.resize(r);
     a.usedColumns.resize(c);
@@ -394,6 +422,21 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
     }
     if (usedRows < 2 || usedColumns < 2)
         return std::nullopt;
+    // A respondent of multiple answers sits in several cells: the cells are
+    // no partition of N, which Pearson's statistic needs. The pair tests
+    // stay valid (each cell a proportion of its own column's respondents).
+    if (!table.MultipleAnswers())
+        AnalyseIndependence(table, usedRows, usedColumns, a);
+    TestPairs(table, level, correction, a);
+    CheckFloatingPoint();
+    return a;
+}
+
+namespace {
+
+void AnalyseIndependence(const Table& table, std::size_t usedRows, std::size_t usedColumns, Analysis& a)
+{
+    const std::size_t r = table.rows, c = table.columns;
 
     const double n = a.total;
     a.expected.assign(r * c, 0);
@@ -418,7 +461,7 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
         CheckFloatingPoint();
     }
     a.df = static_cast<int>((usedRows - 1) * (usedColumns - 1));
-    a.p = ChiSquareUpper(a.df, a.chiSquare);
+    a.p = numeric::ChiSquareUpper(a.df, a.chiSquare);
     a.cramersV = std::sqrt(a.chiSquare / (n * static_cast<double>(std::min(usedRows, usedColumns) - 1)));
     CheckFloatingPoint();
 
@@ -434,7 +477,7 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
         const double reduced = std::max(0.0, std::fabs(used[0] * used[3] - used[1] * used[2]) - n / 2);
         a.yates = n * reduced * reduced / (r1 * r2 * c1 * c2);
         CheckFloatingPoint();
-        a.yatesP = ChiSquareUpper(1, *a.yates);
+        a.yatesP = numeric::ChiSquareUpper(1, *a.yates);
         if (table.whole && n <= kLargestFisherTotal) {
             const double p = FisherExactP(static_cast<long long>(used[0]), static_cast<long long>(used[1]),
                                           static_cast<long long>(used[2]), static_cast<long long>(used[3]));
@@ -443,11 +486,9 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
                 a.fisherP = p;
         }
     }
-
-    TestPairs(table, level, correction, a);
-    CheckFloatingPoint();
-    return a;
 }
+
+}  // namespace
 
 double FisherExactP(long long a, long long b, long long c, long long d)
 {

@@ -5,8 +5,7 @@
 // adjusted residuals, and for 2 x 2 tables Yates' correction and Fisher's
 // exact test. Nothing is ever shown as a message: text that cannot be read
 // as a table leaves every output empty, with a note saying why.
-// The normal and chi-square distributions are Boost.Math's, called with the
-// caller's floating-point flags kept (numeric::CallKeepingFlags).
+// The normal and chi-square distributions are numeric/Intervals.h's.
 #pragma once
 
 #include "numeric/ConfidenceLevel.h"
@@ -25,6 +24,21 @@ enum class View { ColumnPercent, Counts, Expected, Residuals };
 // At most this many columns of counts: one letter each, A to Z.
 inline constexpr std::size_t kMaxColumns = 26;
 
+// A row or column the reading set aside before forming the table; the note
+// names every one.
+struct SetAside {
+    enum class Kind { TotalRow, TotalColumn, BaseRow, UnweightedBaseRow, EffectiveBaseRow };
+    Kind kind = Kind::TotalRow;
+    // A row's line (from 1, blank lines counted); a column's place in its
+    // line (from 1, the label cell included).
+    std::size_t place = 0;
+    std::string label;  // empty where none
+    bool byNumbers = false;  // a total found by its numbers alone
+    // A row: its cell in each column of the table; a column: its cell in
+    // each row of the table.
+    std::vector<double> values;
+};
+
 // A pasted table as read: r rows by c columns of counts (row by row), with
 // its labels (empty where the paste has none).
 struct Table {
@@ -34,18 +48,55 @@ struct Table {
     std::vector<std::string> rowLabels;  // one per row, empty where none
     std::vector<std::string> columnLabels;  // one per column, empty where none
     std::string corner;
-    bool whole = true;  // every count a whole number
+    bool whole = true;  // every count (and every base) a whole number
+    // Multiple answers: each column's base, from a base row that differs
+    // from the column sums; empty when the bases are the column sums.
+    std::vector<double> bases;
+    std::string basesLabel;
+    // Where the rows and columns were in the paste: each row's line, each
+    // column's place in its line (as SetAside::place).
+    std::vector<std::size_t> rowLines;
+    std::vector<std::size_t> columnPlaces;
+    bool headerRow = false;
+    bool labelColumn = false;
+    int decimals = 0;  // the most digits after a point in any count cell read
+    std::vector<SetAside> setAside;  // rows top to bottom, then columns left to right
 
     double Count(std::size_t row, std::size_t column) const { return counts[row * columns + column]; }
+    bool MultipleAnswers() const { return !bases.empty(); }
 };
 
 // The table, or the note of the first fault found (then no table). Text
-// with no cells gives neither table nor note.
+// with no cells gives neither table nor note. remarks: the sentences of
+// what was read differently from the text's face (decimals that may be
+// thousands, headings by the empty corner, rows and columns left out,
+// bases of multiple answers, thousands commas, dashes), in that order,
+// joined by one blank.
 struct ReadResult {
     std::optional<Table> table;
     std::string note;
+    std::string remarks;
 };
 ReadResult ReadTable(std::string_view text);
+
+// Every cell of a tab-separated text, cut and trimmed as the reading cuts
+// it; none for text without a tab (the memo's tab stops are measured on
+// them).
+std::vector<std::string_view> TabSeparatedCells(std::string_view text);
+
+// The HTML flavour of a spreadsheet's copy as tab-separated text: the first
+// <table>, each <tr> a line ended by a line feed, each <td>/<th> a cell
+// (colspan and rowspan filled with empty cells). A cell that carries its
+// plain value (LibreOffice sdval, Excel x:num, Google Sheets
+// data-sheets-value) gives that value written plainly, unless its shown
+// text ends with "%"; any other cell its shown text. Empty (so the caller
+// inserts the plain text) when the HTML holds no table or its first table
+// no cell with a value.
+std::optional<std::string> TableTextFromHtml(std::string_view html);
+
+// A value written plainly: its 15 significant digits, in positional
+// notation, without trailing zeros ("1198", "0.00000025", "0.3").
+std::string PlainNumber(double value);
 
 // One pair of columns j < k tested in one row.
 struct PairTest {
@@ -57,10 +108,13 @@ struct PairTest {
     double adjusted = 0;  // after the row's correction
 };
 
-// The figures behind the texts, for the tests and the fuzz target.
+// The figures behind the texts, for the tests and the fuzz target. With
+// multiple answers the column totals are the table's bases, and the
+// chi-square family (chi-square to the expected counts and residuals) is
+// not computed: zero, empty or none.
 struct Analysis {
     std::vector<double> rowTotals;
-    std::vector<double> columnTotals;
+    std::vector<double> columnTotals;  // the bases of the percentages and pair tests
     double total = 0;
     std::vector<bool> usedRows;  // r_i > 0
     std::vector<bool> usedColumns;  // c_j > 0
@@ -94,13 +148,21 @@ double FisherExactP(long long a, long long b, long long c, long long d);
 // min(1, (m - g + 1) P(g)) over the ascending P (ties in the given order).
 std::vector<double> AdjustP(const std::vector<double>& p, Correction correction);
 
+// How the grid shades a cell: a percentage with letters, a residual marked
+// above or below the level's z. The cell's text carries the same.
+enum class Shade { None, Letters, Above, Below };
+
 // Everything the page shows. grid: row 0 the header (the corner, one
 // heading per column, "Total"), then one row per table row, then "Base";
-// empty while no table is shown. copy: the text Copy Table puts on the
-// clipboard (lines ended by a line feed; its first line the header),
-// empty while no table is shown.
+// empty while no table is shown. shades: one per grid cell. note: a fault
+// (then nothing else is shown), or the reading's remarks and the all-zero
+// sentence. copy: the text Copy Table puts on the clipboard (lines ended
+// by a line feed; its first line the header; in the Column % and Adjusted
+// residuals views each figure in a cell of its own, its letters or mark in
+// the next), empty while no table is shown.
 struct Page {
     std::vector<std::vector<std::string>> grid;
+    std::vector<std::vector<Shade>> shades;
     std::string chiSquare;
     std::string df;
     std::string p;

@@ -1,17 +1,24 @@
 // The crosstab page on any pasted text and choices: no crash, no sanitizer
 // report, no flag left raised for the caller. The page shows nothing (text
 // without cells), a note alone, or a full table: a grid of r + 2 rows of
-// c + 2 cells, chi-square, df, p and V, Yates exactly for 2 x 2 tables of
-// used rows and columns, Fisher exactly for those of whole counts up to a
-// million. Letters only in used rows and columns; an adjusted P never below
-// its P; Holm's letters among those without correction, Bonferroni's among
-// Holm's; the same text gives the same page.
+// c + 2 cells (and its shades), chi-square, df, p and V exactly for single
+// answers, Yates exactly for 2 x 2 tables of used rows and columns, Fisher
+// exactly for those of whole counts up to a million. Letters only in used
+// rows and columns; an adjusted P never below its P; Holm's letters among
+// those without correction, Bonferroni's among Holm's; the same text gives
+// the same page. Every line and cell of the paste is a heading, a count of
+// the table, or in a row or column set aside and named in the note; a
+// total (or a base row left out) adds up over the table. With the first
+// byte's bit 6 the text is read as a spreadsheet's HTML first: its table's
+// text, lines ended by a line feed, is what the page computes.
 #include "Check.h"
 
 #include "crosstab/Crosstab.h"
 #include "numeric/FloatingPoint.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,21 +28,90 @@ namespace {
 
 bool Empty(const crosstab::Page& page)
 {
-    return page.grid.empty() && page.chiSquare.empty() && page.df.empty() && page.p.empty() && page.yates.empty()
-           && page.yatesP.empty() && page.fisherP.empty() && page.cramersV.empty() && page.warning.empty()
-           && page.legend.empty() && page.copy.empty();
+    return page.grid.empty() && page.shades.empty() && page.chiSquare.empty() && page.df.empty() && page.p.empty()
+           && page.yates.empty() && page.yatesP.empty() && page.fisherP.empty() && page.cramersV.empty()
+           && page.warning.empty() && page.legend.empty() && page.copy.empty();
 }
 
 bool Same(const crosstab::Page& a, const crosstab::Page& b)
 {
-    return a.grid == b.grid && a.chiSquare == b.chiSquare && a.df == b.df && a.p == b.p && a.yates == b.yates
-           && a.yatesP == b.yatesP && a.fisherP == b.fisherP && a.cramersV == b.cramersV && a.note == b.note
-           && a.warning == b.warning && a.legend == b.legend && a.copy == b.copy;
+    return a.grid == b.grid && a.shades == b.shades && a.chiSquare == b.chiSquare && a.df == b.df && a.p == b.p
+           && a.yates == b.yates && a.yatesP == b.yatesP && a.fisherP == b.fisherP && a.cramersV == b.cramersV
+           && a.note == b.note && a.warning == b.warning && a.legend == b.legend && a.copy == b.copy;
 }
 
 bool Among(const std::string& letters, const std::string& of)
 {
     return letters.find_first_not_of(of) == std::string::npos;
+}
+
+// Lines with a visible character, and the cells of the last one, counted
+// without the reader's code.
+struct Shape {
+    std::size_t lines = 0;
+    std::size_t lastCells = 0;
+};
+
+Shape ShapeOf(std::string_view text)
+{
+    const bool tabs = text.find('\t') != std::string_view::npos;
+    Shape shape;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) > 32; }))
+            continue;
+        ++shape.lines;
+        if (tabs) {
+            shape.lastCells = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+        } else {
+            shape.lastCells = 0;
+            bool inCell = false;
+            for (char ch : line) {
+                const bool visible = static_cast<unsigned char>(ch) > 32;
+                shape.lastCells += visible && !inCell ? 1u : 0u;
+                inCell = visible;
+            }
+        }
+    }
+    return shape;
+}
+
+// How the note names a row or column set aside.
+std::string Named(const crosstab::SetAside& s)
+{
+    using Kind = crosstab::SetAside::Kind;
+    const char* kind = s.kind == Kind::TotalRow            ? "total row"
+                       : s.kind == Kind::TotalColumn       ? "total column"
+                       : s.kind == Kind::BaseRow           ? "base row"
+                       : s.kind == Kind::UnweightedBaseRow ? "unweighted base row"
+                                                           : "effective base row";
+    if (s.label.empty())
+        return std::string(kind) + (s.kind == Kind::TotalColumn ? " (column " : " (line ") + std::to_string(s.place)
+               + ")";
+    return std::string(kind) + " \"" + s.label + "\"";
+}
+
+// A total row or column, or a base row left out, adds up over the table:
+// within half a unit of the last decimal per figure summed.
+void CheckAddsUp(const crosstab::Table& t, const crosstab::SetAside& s)
+{
+    using Kind = crosstab::SetAside::Kind;
+    if (s.kind == Kind::UnweightedBaseRow || s.kind == Kind::EffectiveBaseRow)
+        return;
+    const bool row = s.kind != Kind::TotalColumn;
+    const std::size_t along = row ? t.columns : t.rows, summed = row ? t.rows : t.columns;
+    FUZZ_CHECK(s.values.size() == along);
+    const double unit = std::pow(10.0, -std::min(t.decimals, 300));
+    for (std::size_t k = 0; k < along; ++k) {
+        double sum = 0;
+        for (std::size_t m = 0; m < summed; ++m)
+            sum += row ? t.Count(m, k) : t.Count(k, m);
+        const double tolerance = 0.5 * static_cast<double>(summed + 1) * unit + 1e-9 * std::max(1.0, std::fabs(sum));
+        FUZZ_CHECK(std::fabs(s.values[k] - sum) <= tolerance);
+    }
 }
 
 std::size_t Used(const std::vector<bool>& used)
@@ -55,7 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const numeric::ConfidenceLevel level = numeric::kConfidenceLevels[data[0] & 3u];
     const auto view = static_cast<crosstab::View>((data[0] >> 2) & 3u);
     const auto correction = static_cast<crosstab::Correction>(((data[0] >> 4) & 3u) % 3u);
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::optional<std::string> fromHtml;
+    if (data[0] & 0x40u) {
+        fromHtml = crosstab::TableTextFromHtml(text);
+        if (!fromHtml)
+            return 0;
+        FUZZ_CHECK(!fromHtml->empty() && fromHtml->back() == '\n');
+        FUZZ_CHECK(fromHtml->find('\r') == std::string::npos);
+        text = *fromHtml;
+    }
 
     std::feclearexcept(FE_ALL_EXCEPT);
     const crosstab::Page page = crosstab::ComputePage(text, level, correction, view);
@@ -75,10 +160,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const crosstab::Table& table = *read.table;
     const std::size_t r = table.rows, c = table.columns;
     FUZZ_CHECK(r >= 2 && c >= 2 && c <= crosstab::kMaxColumns && table.counts.size() == r * c);
-    FUZZ_CHECK(page.grid.size() == r + 2);
-    for (const std::vector<std::string>& row : page.grid)
-        FUZZ_CHECK(row.size() == c + 2);
-    FUZZ_CHECK(!page.chiSquare.empty() && !page.df.empty() && !page.p.empty() && !page.cramersV.empty());
+    FUZZ_CHECK(page.grid.size() == r + 2 && page.shades.size() == r + 2);
+    for (std::size_t i = 0; i < r + 2; ++i)
+        FUZZ_CHECK(page.grid[i].size() == c + 2 && page.shades[i].size() == c + 2);
+    const bool single = !table.MultipleAnswers();
+    FUZZ_CHECK(single || table.bases.size() == c);
+    FUZZ_CHECK(!page.chiSquare.empty() == single && !page.df.empty() == single && !page.p.empty() == single
+               && !page.cramersV.empty() == single);
+
+    // Nothing is lost silently: every line and cell is accounted for, and
+    // what is set aside adds up and is named.
+    std::size_t rowsAside = 0, columnsAside = 0;
+    for (const crosstab::SetAside& s : table.setAside) {
+        (s.kind == crosstab::SetAside::Kind::TotalColumn ? columnsAside : rowsAside) += 1;
+        CheckAddsUp(table, s);
+        FUZZ_CHECK(page.note.find(Named(s)) != std::string::npos);
+    }
+    const Shape shape = ShapeOf(text);
+    FUZZ_CHECK(shape.lines == (table.headerRow ? 1u : 0u) + r + rowsAside + (single ? 0u : 1u));
+    FUZZ_CHECK(shape.lastCells == (table.labelColumn ? 1u : 0u) + c + columnsAside);
     FUZZ_CHECK(!page.copy.empty() && page.copy.back() == '\n');
     FUZZ_CHECK(page.legend.empty() == (view == crosstab::View::Counts));
 
@@ -90,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     FUZZ_CHECK(!faults.Failed() && none && bonferroni && holm);
 
-    const bool twoByTwo = Used(none->usedRows) == 2 && Used(none->usedColumns) == 2;
+    const bool twoByTwo = single && Used(none->usedRows) == 2 && Used(none->usedColumns) == 2;
     FUZZ_CHECK(page.yates.empty() != twoByTwo && page.yatesP.empty() != twoByTwo);
     FUZZ_CHECK(page.fisherP.empty() != (twoByTwo && table.whole && none->total <= 1e6));
 

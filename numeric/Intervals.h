@@ -1,9 +1,10 @@
-// Survey maths shared by the instruments: the standard normal distribution
-// (Boost.Math, with the caller's floating-point flags kept) and the Wilson
-// interval of a proportion.
+// Survey maths shared by the instruments: the standard normal and
+// chi-square distributions (Boost.Math, with the caller's floating-point
+// flags kept and its errors as NaN) and the Wilson interval of a proportion.
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 namespace numeric {
 
@@ -14,6 +15,16 @@ double NormalCdf(double x);
 double NormalQuantile(double probability);
 // The z with the given upper tail, without the cancellation of 1 - tail.
 double NormalUpperQuantile(double tail);
+
+// The two-sided P of each z, 2 Phi(-|z|), at double precision and in one
+// call (a crosstab row of 26 columns makes 325 tests); NaN where Boost
+// gives none.
+std::vector<double> TwoSidedNormalP(const std::vector<double>& z);
+
+// The upper tail P(X > x) of the chi-square distribution with df degrees of
+// freedom; NaN for an impossible argument (df <= 0, x < 0, NaN) or when
+// Boost gives no finite value.
+double ChiSquareUpper(double df, double x);
 
 // The inverse of the regularised incomplete beta function; NaN when there
 // is none, and for parameters beyond kLargestBetaParameter.

@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ crosstab::Page Compute(const std::string& text, View view = View::ColumnPercent,
                        Correction correction = Correction::None, ConfidenceLevel level = ConfidenceLevel::k95)
 {
     return crosstab::ComputePage(text, level, correction, view);
+}
+
+// The first n lines of a text, each with its line feed.
+std::string FirstLines(const std::string& text, std::size_t n)
+{
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < n && end != std::string::npos; ++k) {
+        end = text.find('\n', end);
+        end = end == std::string::npos ? end : end + 1;
+    }
+    return text.substr(0, end);
 }
 
 crosstab::Table Read(const std::string& text)
@@ -210,19 +222,190 @@ INSTANTIATE_TEST_SUITE_P(
                 kT2AdjustedLegend + "Holm correction per row)."}),
     CaseName<Example>);
 
+// ---- Tables as tab runs and sheets paste them ----
+
+const std::string kUcbTotals = "Left out: total row \"Total\", total column \"Total\".";
+const Grid kUcbGrid{{"", "Male (A)", "Female (B)", "Total"},
+                    {"Admitted", "44.5 B", "30.4", "38.8"},
+                    {"Rejected", "55.5", "69.6 A", "61.2"},
+                    {"Base", "2691", "1835", "4526"}};
+const std::vector<std::string> kUcbResults{"92.205", "1", "<0.0001", "0.143", "91.610", "<0.0001", "<0.0001"};
+const std::string kMultipleAnswers
+    = "Left out: total column \"Total\". Bases from row \"Base: all respondents\" differ from the column sums "
+      "(multiple answers, or not every answer pasted): column % and pair tests use them; no chi-square, V, expected "
+      "counts or residuals.";
+const std::string kMultipleAnswersPaste = Paste({"\tTotal\tNorth\tSouth", "Base: all respondents\t300\t150\t150",
+                                                 "Price\t120\t75\t45", "Quality\t150\t60\t90", "Service\t90\t60\t30"});
+const std::vector<std::string> kNoResults(7);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, WorkedExamples,
+    testing::Values(
+        // Totals used to be read as a category: df 4, p 0.3084, V 0.055.
+        Example{"PivotTableWithTotals",
+                Paste({"\tMen\tWomen\tTotal Result", "Agree\t45\t30\t75", "Disagree\t55\t70\t125",
+                       "Total Result\t100\t100\t200"}),
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "Men (A)", "Women (B)", "Total"},
+                 {"Agree", "45.0 B", "30.0", "37.5"},
+                 {"Disagree", "55.0", "70.0 A", "62.5"},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "Left out: total row \"Total Result\", total column \"Total Result\".",
+                "",
+                kLettersLegend95},
+        Example{"TotalsByTheirNumbers",
+                Paste({"45\t30\t75", "55\t70\t125", "100\t100\t200"}),
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "A", "B", "Total"},
+                 {"Row 1", "45.0 B", "30.0", "37.5"},
+                 {"Row 2", "55.0", "70.0 A", "62.5"},
+                 {"Base", "100", "100", "200"}},
+                kT1Results,
+                "Left out: total row (line 3), total column (column 3).",
+                "",
+                kLettersLegend95},
+        // "1,198" used to be refused.
+        Example{"CommaThousands",
+                Paste({"\tMale\tFemale\tTotal", "Admitted\t1,198\t557\t1,755", "Rejected\t1,493\t1,278\t2,771",
+                       "Total\t2,691\t1,835\t4,526"}),
+                View::ColumnPercent, Correction::None, ConfidenceLevel::k95, kUcbGrid, kUcbResults,
+                kUcbTotals + " Commas read as thousands separators (\"1,198\" = 1198).", "", kLettersLegend95},
+        // Read as written, but said: the point may separate thousands.
+        Example{"PointThousandsWithoutTotals",
+                Paste({"\tMale\tFemale", "Admitted\t1.198\t557", "Rejected\t1.493\t1.278"}),
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "Male (A)", "Female (B)", "Total"},
+                 {"Admitted", "44.5", "99.8 A", "99.5"},
+                 {"Rejected", "55.5 B", "0.2", "0.5"},
+                 {"Base", "2.69", "558.28", "560.97"}},
+                {"166.333", "1", "<0.0001", "0.545", "72.916", "<0.0001", ""},
+                "\"1.198\" (and 2 more) read as decimals among whole counts: if the point separates thousands, "
+                "remove it.",
+                "3 cells (75.0 %) have an expected count below 5; the smallest is 0.01.",
+                kLettersLegend95},
+        // Price: z = (0.5 - 0.3) / sqrt(0.4 * 0.6 * 2 / 150) = 3.536 on the bases.
+        Example{"MultipleAnswers",
+                kMultipleAnswersPaste,
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "North (A)", "South (B)", "Total"},
+                 {"Price", "50.0 B", "30.0", "40.0"},
+                 {"Quality", "40.0", "60.0 A", "50.0"},
+                 {"Service", "40.0 B", "20.0", "30.0"},
+                 {"Base", "150", "150", "300"}},
+                kNoResults,
+                kMultipleAnswers,
+                "",
+                kLettersLegend95},
+        Example{"MultipleAnswersResiduals",
+                kMultipleAnswersPaste,
+                View::Residuals,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "North (A)", "South (B)", "Total"},
+                 {"Price", "-", "-", ""},
+                 {"Quality", "-", "-", ""},
+                 {"Service", "-", "-", ""},
+                 {"Base", "150", "150", "300"}},
+                kNoResults,
+                kMultipleAnswers,
+                "",
+                "Expected counts and residuals need single answers: bases equal to the column sums."},
+        // "-" used to be refused.
+        Example{"Dashes",
+                Paste({"\tWeb\tPhone\tStore", "Brand A\t20\t15\t-", "Brand B\t30\t-\t20", "Brand C\t10\t20\t30"}),
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "Web (A)", "Phone (B)", "Store (C)", "Total"},
+                 {"Brand A", "33.3 C", "42.9 C", "0.0", "24.1"},
+                 {"Brand B", "50.0 B", "0.0", "40.0 B", "34.5"},
+                 {"Brand C", "16.7", "57.1 A", "60.0 A", "41.4"},
+                 {"Base", "60", "35", "50", "145"}},
+                {"51.099", "4", "<0.0001", "0.420", "", "", ""},
+                "\"-\" read as 0 (2 cells).",
+                "",
+                kLettersLegend95},
+        // Used to be read as a 4 x 4 table of counts.
+        Example{"CodesAsHeadings",
+                Paste({"\t1\t2\t3", "1\t50\t19\t26", "2\t16\t40\t34", "3\t12\t35\t65"}),
+                View::ColumnPercent,
+                Correction::None,
+                ConfidenceLevel::k95,
+                {{"", "1 (A)", "2 (B)", "3 (C)", "Total"},
+                 {"1", "64.1 BC", "20.2", "20.8", "32.0"},
+                 {"2", "20.5", "42.6 AC", "27.2", "30.3"},
+                 {"3", "15.4", "37.2 A", "52.0 AB", "37.7"},
+                 {"Base", "78", "94", "125", "297"}},
+                {"58.719", "4", "<0.0001", "0.314", "", "", ""},
+                "First row and first column read as headings (the top-left cell is empty).",
+                "",
+                kLettersLegend95}),
+    CaseName<Example>);
+
+TEST(Crosstab, MultipleAnswersAreTestedOnTheirBases)
+{
+    const crosstab::Table table = Read(kMultipleAnswersPaste);
+    EXPECT_EQ(table.bases, (std::vector<double>{150, 150}));
+    const auto a = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::None);
+    ASSERT_TRUE(a);
+    ASSERT_FALSE(a->pairs.empty());
+    EXPECT_NEAR(a->pairs[0].z, 3.536, 5e-4);
+    EXPECT_TRUE(a->expected.empty());
+}
+
+// A spreadsheet reads the copy's figures as numbers: letters and marks go
+// in cells of their own.
 TEST(Crosstab, CopiesTheGridTheResultsAndTheLegend)
 {
+    EXPECT_EQ(Compute(kT1).copy,
+              Paste({"\tMen (A)\tA sig.\tWomen (B)\tB sig.\tTotal", "Agree\t45.0\tB\t30.0\t\t37.5",
+                     "Disagree\t55.0\t\t70.0\tA\t62.5", "Base\t100\t\t100\t\t200", "", "Pearson chi-square\t4.800",
+                     "df\t1", "p\t0.0285", "Cram\xC3\xA9r's V\t0.155", "Yates' chi-square\t4.181", "p (Yates)\t0.0409",
+                     "Fisher's exact p\t0.0405", kLettersLegend95.c_str()}));
+    EXPECT_EQ(FirstLines(Compute(kT1, View::Residuals).copy, 4),
+              Paste({"\tMen (A)\tA +/-\tWomen (B)\tB +/-\tTotal", "Agree\t2.19\t+\t-2.19\t-\t",
+                     "Disagree\t-2.19\t-\t2.19\t+\t", "Base\t100\t\t100\t\t200"}));
+    // An unused column's "-" has an empty letter cell beside it.
     EXPECT_EQ(
-        Compute(kT1).copy,
-        Paste({"\tMen (A)\tWomen (B)\tTotal", "Agree\t45.0 B\t30.0\t37.5", "Disagree\t55.0\t70.0 A\t62.5",
-               "Base\t100\t100\t200", "", "Pearson chi-square\t4.800", "df\t1", "p\t0.0285", "Cram\xC3\xA9r's V\t0.155",
-               "Yates' chi-square\t4.181", "p (Yates)\t0.0409", "Fisher's exact p\t0.0405", kLettersLegend95.c_str()}));
+        FirstLines(Compute(Paste({"\tMen\tNone\tWomen", "Agree\t45\t0\t30", "Disagree\t55\t0\t70"})).copy, 2),
+        Paste({"\tMen (A)\tA sig.\tNone (B)\tB sig.\tWomen (C)\tC sig.\tTotal", "Agree\t45.0\tC\t-\t\t30.0\t\t37.5"}));
     // Empty results are left out; the notes follow the results.
     const std::string withZeroRow = Paste({"\tA\tB\tC", "x\t10\t20\t30", "y\t0\t0\t0", "z\t30\t20\t10"});
     EXPECT_EQ(Compute(withZeroRow, View::Counts).copy,
               Paste({"\tA (A)\tB (B)\tC (C)\tTotal", "x\t10\t20\t30\t60", "y\t0\t0\t0\t0", "z\t30\t20\t10\t60",
                      "Base\t40\t40\t40\t120", "", "Pearson chi-square\t20.000", "df\t2", "p\t<0.0001",
                      "Cram\xC3\xA9r's V\t0.408", "All counts 0, left out of the statistics: row \"y\"."}));
+}
+
+// The grid shades what its text marks: letters, residuals beyond the level.
+TEST(Crosstab, ShadesTheCellsWithLettersOrMarks)
+{
+    using crosstab::Shade;
+    constexpr Shade o = Shade::None;
+    EXPECT_EQ(Compute(kT1).shades,
+              (std::vector<std::vector<Shade>>{
+                  {o, o, o, o}, {o, Shade::Letters, o, o}, {o, o, Shade::Letters, o}, {o, o, o, o}}));
+    EXPECT_EQ(Compute(kT1, View::Residuals).shades,
+              (std::vector<std::vector<Shade>>{
+                  {o, o, o, o}, {o, Shade::Above, Shade::Below, o}, {o, Shade::Below, Shade::Above, o}, {o, o, o, o}}));
+    EXPECT_EQ(Compute(kT1, View::Counts).shades, std::vector<std::vector<Shade>>(4, std::vector<Shade>(4, o)));
+}
+
+// The memo's tab stops are measured on the cells as the page reads them.
+TEST(Crosstab, TabSeparatedCellsAreTheCellsRead)
+{
+    EXPECT_EQ(crosstab::TabSeparatedCells("\tMen \n\nAgree\t 45\r\n"),
+              (std::vector<std::string_view>{"", "Men", "Agree", "45"}));
+    EXPECT_TRUE(crosstab::TabSeparatedCells("Men Women\nAgree 45 30\n").empty());
 }
 
 // The pair tests behind T2's letters: z, P and the adjusted P values.
@@ -321,6 +504,31 @@ INSTANTIATE_TEST_SUITE_P(
                         "bcdefghijklmnopqrst"}),
                  "Row 3, column 3: \"\xC3\xA9"
                  "bcdefghijklmnopqrst\" is not a number."},
+        // A de-DE sheet's "1.198" read as a decimal: the total no longer adds up.
+        NoteCase{"PointThousandsWithTotals",
+                 Paste({"\tMale\tFemale\tTotal", "Admitted\t1.198\t557\t1.755", "Rejected\t1.493\t1.278\t2.771",
+                        "Total\t2.691\t1.835\t4.526"}),
+                 "Row 4 \"Total\" is not the sum of the rows: column 3 has 1.83, the rows add up to 558.28. A base is "
+                 "labelled \"Base\"."},
+        NoteCase{"TotalRowNotTheSum",
+                 Paste({"\tMen\tWomen\tTotal", "Agree\t45\t30\t75", "Disagree\t55\t70\t120", "Total\t100\t100\t200"}),
+                 "Row 4 \"Total\" is not the sum of the rows: column 4 has 200, the rows add up to 195. A base is "
+                 "labelled \"Base\"."},
+        NoteCase{"TotalColumnNotTheSum", Paste({"\tMen\tWomen\tTotal", "Agree\t45\t30\t75", "Disagree\t55\t70\t130"}),
+                 "Column 4 \"Total\" is not the sum of the columns: row 3 has 130, the columns add up to 125."},
+        NoteCase{"TotalRowInside", Paste({"\tA\tB", "x\t1\t2", "Total\t3\t4", "y\t2\t2"}),
+                 "Row 3: \"Total\" can only be the first or last row."},
+        NoteCase{"TotalColumnInside", Paste({"\tMen\tTotal\tWomen", "Agree\t45\t75\t30", "Disagree\t55\t125\t70"}),
+                 "Column 3: \"Total\" can only be the first or last column."},
+        NoteCase{"TwoBaseRows", Paste({"\tMen\tWomen", "Base\t100\t100", "Agree\t45\t30", "N\t55\t70"}),
+                 "Rows 2 and 4 are both base rows."},
+        // Whatever the question, no base is below one of its own counts.
+        NoteCase{"BaseBelowACount", Paste({"\tMen\tWomen", "Base\t100\t", "Agree\t45\t30", "Disagree\t55\t70"}),
+                 "Row 2, column 3: base \"\" is below the count 30 in row 3."},
+        NoteCase{"DecimalComma", Paste({"\tA\tB", "x\t1.234,5\t2", "y\t3\t4"}),
+                 "Row 2, column 2: \"1.234,5\" is not a number (thousands points or a decimal comma?)."},
+        NoteCase{"TwoPoints", Paste({"\tA\tB", "x\t1\t2", "y\t3\t1.234.567"}),
+                 "Row 3, column 3: \"1.234.567\" is not a number (thousands points or a decimal comma?)."},
         NoteCase{"FewerThanTwoUsed", Paste({"\tA\tB\tC", "x\t1\t0\t2", "y\t0\t0\t0"}),
                  "Fewer than 2 rows or 2 columns have counts above 0."},
         NoteCase{"AllZeroRowsAndColumns",
@@ -368,13 +576,16 @@ struct ReadCase {
     std::string id;
     std::string text;
     Grid counts;  // the grid in the Counts view
+    std::string note = {};
 };
 
 class Reading : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(Reading, GivesTheGrid)
+TEST_P(Reading, GivesTheGridAndSaysWhatItReadDifferently)
 {
-    EXPECT_EQ(Compute(GetParam().text, View::Counts).grid, GetParam().counts);
+    const crosstab::Page page = Compute(GetParam().text, View::Counts);
+    EXPECT_EQ(page.grid, GetParam().counts);
+    EXPECT_EQ(page.note, GetParam().note);
 }
 
 const Grid kT1Counts{{"", "Men (A)", "Women (B)", "Total"},
@@ -434,6 +645,110 @@ INSTANTIATE_TEST_SUITE_P(
                               {"Base", "100.50", "100.25", "200.75"}}}),
     CaseName<ReadCase>);
 
+const Grid kABCounts{
+    {"", "A (A)", "B (B)", "Total"}, {"x", "1", "2", "3"}, {"y", "3", "4", "7"}, {"Base", "4", "6", "10"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Special, Reading,
+    testing::Values(
+        // Tab output: the base on top, the total at the bottom, both the sums.
+        ReadCase{"BaseAndTotalRows",
+                 Paste({"\tMen\tWomen", "Base\t100\t100", "Agree\t45\t30", "Disagree\t55\t70", "TOTAL\t100\t100"}),
+                 kT1Counts, "Left out: base row \"Base\" (equal to the column sums), total row \"TOTAL\"."},
+        // "Totally agree" is an answer; "Total:" a total.
+        ReadCase{
+            "TotalWordsWhole",
+            Paste({"\tMen\tWomen", "Agree\t45\t30", "Totally agree\t10\t10", "Disagree\t55\t70", "Total:\t110\t110"}),
+            {{"", "Men (A)", "Women (B)", "Total"},
+             {"Agree", "45", "30", "75"},
+             {"Totally agree", "10", "10", "20"},
+             {"Disagree", "55", "70", "125"},
+             {"Base", "110", "110", "220"}},
+            "Left out: total row \"Total:\"."},
+        // German and French, in capitals with accents.
+        ReadCase{"OtherLanguages",
+                 Paste({"\tMen\tWomen\tTOTAL G\303\211N\303\211RAL", "BASE POND\303\211R\303\211E\t100\t100\t200",
+                        "Agree\t45\t30\t75", "Disagree\t55\t70\t125", "Gesamtergebnis\t100\t100\t200"}),
+                 kT1Counts,
+                 "Left out: base row \"BASE POND\303\211R\303\211E\" (equal to the column sums), total row "
+                 "\"Gesamtergebnis\", total column \"TOTAL G\303\211N\303\211RAL\"."},
+        // Rounded weighted counts: within half a unit of the last decimal
+        // for each figure summed and the total.
+        ReadCase{"RoundedTotalRow",
+                 Paste({"\tA\tB", "x\t10.4\t20.3", "y\t5.3\t4.6", "Total\t15.8\t24.9"}),
+                 {{"", "A (A)", "B (B)", "Total"},
+                  {"x", "10.40", "20.30", "30.70"},
+                  {"y", "5.30", "4.60", "9.90"},
+                  {"Base", "15.70", "24.90", "40.60"}},
+                 "Left out: total row \"Total\"."},
+        ReadCase{"UnweightedBaseBesideWeightedCounts",
+                 Paste({"\tMen\tWomen", "Agree\t45.4\t30.2", "Disagree\t55.3\t69.6", "Unweighted base\t90\t110"}),
+                 {{"", "Men (A)", "Women (B)", "Total"},
+                  {"Agree", "45.40", "30.20", "75.60"},
+                  {"Disagree", "55.30", "69.60", "124.90"},
+                  {"Base", "100.70", "99.80", "200.50"}},
+                 "Left out: unweighted base row \"Unweighted base\"."},
+        ReadCase{"SumOfTheOthersWithALabel", Paste({"\tA\tB", "x\t1\t2", "y\t3\t4", "All respondents\t4\t6"}),
+                 kABCounts, "Left out: total row \"All respondents\" (the sum of the others)."},
+        ReadCase{
+            "FirstRowByTheCorner",
+            Paste({"\t1\t2", "x\t1\t2", "y\t3\t4"}),
+            {{"", "1 (A)", "2 (B)", "Total"}, {"x", "1", "2", "3"}, {"y", "3", "4", "7"}, {"Base", "4", "6", "10"}},
+            "First row read as headings (the top-left cell is empty)."},
+        // The corner put back in front of a header typed with blanks.
+        ReadCase{"FirstColumnByTheCorner",
+                 Paste({"Men Women", "1 45 30", "2 55 70"}),
+                 {{"", "Men (A)", "Women (B)", "Total"},
+                  {"1", "45", "30", "75"},
+                  {"2", "55", "70", "125"},
+                  {"Base", "100", "100", "200"}},
+                 "First column read as labels (the top-left cell is empty)."},
+        // Blank labels under an empty corner are as they always were.
+        ReadCase{"BlankLabelsUnderTheCorner",
+                 Paste({"\tA\tB", "\t1\t2", "\t3\t4"}),
+                 {{"", "A (A)", "B (B)", "Total"},
+                  {"Row 1", "1", "2", "3"},
+                  {"Row 2", "3", "4", "7"},
+                  {"Base", "4", "6", "10"}}},
+        ReadCase{"CommasWithDecimals",
+                 Paste({"\tA\tB", "x\t1,234,567.5\t2", "y\t3\t4"}),
+                 {{"", "A (A)", "B (B)", "Total"},
+                  {"x", "1234567.50", "2.00", "1234569.50"},
+                  {"y", "3.00", "4.00", "7.00"},
+                  {"Base", "1234570.50", "6.00", "1234576.50"}},
+                 "Commas read as thousands separators (\"1,234,567.5\" = 1234567.5)."},
+        ReadCase{"EnDash",
+                 Paste({"\tA\tB", "x\t\xE2\x80\x93\t2", "y\t3\t4"}),
+                 {{"", "A (A)", "B (B)", "Total"}, {"x", "0", "2", "2"}, {"y", "3", "4", "7"}, {"Base", "3", "6", "9"}},
+                 "\"\xE2\x80\x93\" read as 0 (1 cell)."},
+        // Another decimal beside "1.198": a table of decimals, nothing to say.
+        ReadCase{"DecimalsAmongDecimals",
+                 Paste({"\tA\tB", "x\t1.198\t2.5", "y\t3\t4"}),
+                 {{"", "A (A)", "B (B)", "Total"},
+                  {"x", "1.20", "2.50", "3.70"},
+                  {"y", "3.00", "4.00", "7.00"},
+                  {"Base", "4.20", "6.50", "10.70"}}}),
+    CaseName<ReadCase>);
+
+TEST(Crosstab, TwentySixGroupsWithTheirTotalColumn)
+{
+    std::string text;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        text += std::string("\t") + letter;
+    text += "\tTotal\n";
+    for (int row = 1; row <= 2; ++row) {
+        text += "r" + std::to_string(row);
+        for (int j = 1; j <= 26; ++j)
+            text += "\t" + std::to_string(row * j);
+        text += "\t" + std::to_string(row * 351) + "\n";
+    }
+    const crosstab::Page page = Compute(text);
+    ASSERT_EQ(page.grid.size(), 4u);
+    EXPECT_EQ(page.grid[0][26], "Z (Z)");
+    EXPECT_EQ(page.grid[0][27], "Total");
+    EXPECT_EQ(page.note, "Left out: total column \"Total\".");
+}
+
 TEST(Crosstab, ReadsLabelsAndCounts)
 {
     const crosstab::Table t = Read(Paste({"Answer\tMen\tWomen", "Agree\t45\t30", "\t55\t70"}));
@@ -446,6 +761,91 @@ TEST(Crosstab, ReadsLabelsAndCounts)
     EXPECT_TRUE(t.whole);
     EXPECT_FALSE(Read(Paste({"1 2.5", "3 4"})).whole);
     EXPECT_FALSE(std::signbit(Read(Paste({"-0 2", "3 4"})).counts[0]));
+}
+
+// ---- The HTML flavour of a spreadsheet's copy ----
+
+struct HtmlCase {
+    std::string id;
+    std::string html;
+    std::optional<std::string> text;  // none: the caller inserts the plain text
+};
+
+class Html : public testing::TestWithParam<HtmlCase> {};
+
+TEST_P(Html, GivesTheCellsValuesAsTabSeparatedText)
+{
+    EXPECT_EQ(crosstab::TableTextFromHtml(GetParam().html), GetParam().text);
+}
+
+// A de-DE Calc sheet's copy: thousands points in the shown text, the value
+// beside it.
+const std::string kCalcHtml
+    = "<html><body><table cellspacing=\"0\" border=\"0\"><colgroup width=\"85\"></colgroup>\n"
+      "<tr><td height=\"17\" align=\"left\"><br></td><td align=\"left\">Male</td><td align=\"left\">Female</td>"
+      "<td align=\"left\">Total</td></tr>\n"
+      "<tr><td align=\"left\">Admitted</td>"
+      "<td align=\"right\" sdval=\"1198\" sdnum=\"1031;1031;#.##0\">1.198</td>"
+      "<td align=\"right\" sdval=\"557\" sdnum=\"1031;1031;#.##0\">557</td>"
+      "<td align=\"right\" sdval=\"1755\" sdnum=\"1031;1031;#.##0\">1.755</td></tr>\n"
+      "<tr><td align=\"left\">Rejected</td><td sdval=\"1493\" sdnum=\"1031;1031;#.##0\">1.493</td>"
+      "<td sdval=\"1278\" sdnum=\"1031;1031;#.##0\">1.278</td><td sdval=\"2771\" "
+      "sdnum=\"1031;1031;#.##0\">2.771</td></tr>\n"
+      "<tr><td align=\"left\">Total</td><td sdval=\"2691\" sdnum=\"1031;1031;#.##0\">2.691</td>"
+      "<td sdval=\"1835\" sdnum=\"1031;1031;#.##0\">1.835</td><td sdval=\"4526\" "
+      "sdnum=\"1031;1031;#.##0\">4.526</td></tr>\n"
+      "</table></body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, Html,
+    testing::Values(
+        HtmlCase{"CalcGerman", kCalcHtml,
+                 Paste({"\tMale\tFemale\tTotal", "Admitted\t1198\t557\t1755", "Rejected\t1493\t1278\t2771",
+                        "Total\t2691\t1835\t4526"})},
+        // A percentage keeps its shown text, so the page refuses it.
+        HtmlCase{"CalcPercent",
+                 "<table><tr><td>x</td><td sdval=\"0.62962962962963\" sdnum=\"1031;0;0%\">63%</td>"
+                 "<td sdval=\"3\">3</td></tr></table>",
+                 Paste({"x\t63%\t3"})},
+        // Unquoted attributes; x:num without a value keeps the shown text.
+        HtmlCase{"Excel",
+                 "<table border=0 x:str><tr height=20><td class=xl65>Agree</td><td class=xl66 "
+                 "x:num=\"1198\">1,198</td><td x:num>557</td><td class=xl67 x:num=\"0.63\">63%</td></tr></table>",
+                 Paste({"Agree\t1198\t557\t63%"})},
+        HtmlCase{"GoogleSheets",
+                 "<google-sheets-html-origin><table><tbody><tr><td "
+                 "data-sheets-value=\"{&quot;1&quot;:2,&quot;2&quot;:&quot;Men&quot;}\">Men</td><td "
+                 "data-sheets-value=\"{&quot;1&quot;:3,&quot;3&quot;:1198}\" "
+                 "data-sheets-numberformat=\"{&quot;1&quot;:2,&quot;2&quot;:&quot;#,##0&quot;,&quot;3&quot;:1}\">1,198"
+                 "</td></tr></tbody></table>",
+                 Paste({"Men\t1198"})},
+        // A merged banner heading reads as a heading line over empty cells.
+        HtmlCase{"Spans",
+                 "<table><thead><tr><th rowspan=\"2\">Answer</th><th colspan=\"2\">Region</th></tr>"
+                 "<tr><th>North</th><th>South</th></tr></thead>"
+                 "<tbody><tr><td>Yes</td><td sdval=\"5\">5</td><td sdval=\"7\">7</td></tr></tbody></table>",
+                 Paste({"Answer\tRegion\t", "\tNorth\tSouth", "Yes\t5\t7"})},
+        HtmlCase{"ShownText",
+                 "<table><tr><td>Brand&nbsp;&amp;\n  Co<br>Ltd &#233;&#xE9; <b>x</b></td><td x:num=\"1\">1</td></tr>"
+                 "</table>",
+                 Paste({"Brand & Co Ltd \xC3\xA9\xC3\xA9 x\t1"})},
+        // Fifteen digits, in positional notation, without trailing zeros.
+        HtmlCase{"ValuesWrittenPlainly",
+                 "<table><tr><td sdval=\"1E+15\">x</td><td sdval=\"2.5E-07\">x</td><td sdval=\"118.645\">x</td>"
+                 "<td x:num=\"0.30000000000000004\">x</td><td sdval=\"-0\">x</td></tr></table>",
+                 Paste({"1000000000000000\t0.00000025\t118.645\t0.3\t0"})},
+        HtmlCase{"NoTable", "<p>45 30</p>", std::nullopt},
+        HtmlCase{"NoValues", "<table><tr><td>45</td><td>30</td></tr></table>", std::nullopt}),
+    CaseName<HtmlCase>);
+
+// The sheet's copy gives the same page as the plain table.
+TEST(Html, CalcCopyGivesThePlainTablesPage)
+{
+    const std::optional<std::string> text = crosstab::TableTextFromHtml(kCalcHtml);
+    ASSERT_TRUE(text);
+    const crosstab::Page page = Compute(*text);
+    EXPECT_EQ(page.grid, kUcbGrid);
+    EXPECT_EQ(page.note, kUcbTotals);
 }
 
 // ---- Rows and columns without counts, small bases, decimals ----

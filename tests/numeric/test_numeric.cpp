@@ -4,6 +4,7 @@
 // the statistics sum follows the user's separator.
 #include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
+#include "numeric/Intervals.h"
 #include "numeric/Numeric.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -363,3 +365,47 @@ INSTANTIATE_TEST_SUITE_P(Levels, CriticalZ,
                                          CriticalZCase{numeric::ConfidenceLevel::k90, 1.2815516, 1.6448536},
                                          CriticalZCase{numeric::ConfidenceLevel::k95, 1.6448536, 1.9599640},
                                          CriticalZCase{numeric::ConfidenceLevel::k99, 2.3263479, 2.5758293}));
+
+// The chi-square upper tail: closed forms for 1, 2 and 4 degrees of freedom
+// (erfc(sqrt(x / 2)), e^(-x/2), e^(-x/2) (1 + x/2)) and the table's
+// critical values.
+struct ChiSquareCase {
+    double df, x, p;
+};
+
+class ChiSquareUpper : public testing::TestWithParam<ChiSquareCase> {};
+
+TEST_P(ChiSquareUpper, MatchesKnownValues)
+{
+    const ChiSquareCase& c = GetParam();
+    EXPECT_NEAR(numeric::ChiSquareUpper(c.df, c.x), c.p, c.p * 1e-6) << "df " << c.df << " x " << c.x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChiSquareUpper,
+                         testing::Values(ChiSquareCase{1, 4.8, std::erfc(std::sqrt(2.4))},
+                                         ChiSquareCase{1, 92.205, std::erfc(std::sqrt(92.205 / 2))},
+                                         ChiSquareCase{2, 10, std::exp(-5.0)},
+                                         ChiSquareCase{4, 19.667, std::exp(-19.667 / 2) * (1 + 19.667 / 2)},
+                                         ChiSquareCase{1, 3.841459, 0.05}, ChiSquareCase{1, 6.634897, 0.01},
+                                         ChiSquareCase{10, 18.307038, 0.05}, ChiSquareCase{3, 0, 1}));
+
+TEST(ChiSquareUpper, ImpossibleArgumentsGiveNaNAndTheCallersFlagsStay)
+{
+    for (const auto& [df, x] : {std::pair{0.0, 1.0}, {-1.0, 1.0}, {1.0, -1.0}, {1.0, std::nan("")}})
+        EXPECT_TRUE(std::isnan(numeric::ChiSquareUpper(df, x))) << df << " " << x;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT);
+    EXPECT_EQ(numeric::ChiSquareUpper(1, 1e6), 0);  // far below the double range
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+}
+
+TEST(TwoSidedNormalP, BothTailsOfEachZ)
+{
+    const std::vector<double> p = numeric::TwoSidedNormalP({1.959964, -1.959964, 2.575829, 0, std::nan("")});
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_NEAR(p[0], 0.05, 1e-7);
+    EXPECT_EQ(p[1], p[0]);
+    EXPECT_NEAR(p[2], 0.01, 1e-8);
+    EXPECT_EQ(p[3], 1);
+    EXPECT_TRUE(std::isnan(p[4]));
+}

@@ -316,10 +316,10 @@ private slots:
         harness::Click(harness::Find<QPushButton>(w.get(), "ButtonCopyCT"));
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QVERIFY(data);
-        QCOMPARE(data->text(), QStringLiteral("\tMen (A)\tWomen (B)\tTotal\n"
-                                              "Agree\t45.0 B\t30.0\t37.5\n"
-                                              "Disagree\t55.0\t70.0 A\t62.5\n"
-                                              "Base\t100\t100\t200\n"
+        QCOMPARE(data->text(), QStringLiteral("\tMen (A)\tA sig.\tWomen (B)\tB sig.\tTotal\n"
+                                              "Agree\t45.0\tB\t30.0\t\t37.5\n"
+                                              "Disagree\t55.0\t\t70.0\tA\t62.5\n"
+                                              "Base\t100\t\t100\t\t200\n"
                                               "\n"
                                               "Pearson chi-square\t4.800\n"
                                               "df\t1\n"
