@@ -225,12 +225,21 @@ FrequencyTable DataListIndex::FrequencyTableCopy() const
     return table;
 }
 
+void DataListIndex::Keep(std::vector<std::string>&& lines) const
+{
+    for (std::string& line : lines)
+        groups_.Keep(std::move(line));
+}
+
 std::vector<std::string> DataListIndex::IndexedLines(std::size_t first, std::size_t count) const
 {
     std::vector<std::string> lines;
     lines.reserve(count);
     for (std::size_t i = first; i < first + count && i < group_.size(); ++i)
-        lines.push_back(group_[i] == kNone ? marker_ : groups_.Text(group_[i]));
+        if (group_[i] == kNone)
+            lines.push_back(marker_);
+        else
+            lines.push_back(groups_.Copy(groups_.Text(group_[i])));
     return lines;
 }
 

@@ -54,6 +54,9 @@ public:
     // a valid line's trimmed text, the marker for any other line. Handing
     // them back to ReplaceLines restores the computations' state.
     std::vector<std::string> IndexedLines(std::size_t first, std::size_t count) const;
+    // Lines taken that way, handed back when done with: the buffers of long
+    // ones are used again (ValueGroups).
+    void Keep(std::vector<std::string>&& lines) const;
 
     // The sixteen statistics of the valid data lines (as ComputeStatisticsFromEntries).
     [[nodiscard]] numeric::ComputationFaults ComputeStatisticsFromIndex(int precision, char decimalSeparator,

@@ -27,7 +27,14 @@ void IndexTransaction::Swap(Step& step)
     std::vector<std::string> replaced = index_->IndexedLines(step.first, step.count);
     index_->ReplaceLines(step.first, step.count, step.lines);
     step.count = step.lines.size();
+    index_->Keep(std::move(step.lines));
     step.lines = std::move(replaced);
+}
+
+IndexTransaction::~IndexTransaction()
+{
+    for (Step& step : steps_)
+        index_->Keep(std::move(step.lines));
 }
 
 void IndexTransaction::Rollback()

@@ -31,6 +31,10 @@ using LineSource = std::function<std::string_view(std::size_t)>;
 class IndexTransaction {
 public:
     explicit IndexTransaction(DataListIndex& index) : index_(&index) {}
+    IndexTransaction(IndexTransaction&&) = default;
+    IndexTransaction& operator=(IndexTransaction&&) = default;
+    // The lines it kept go back to the index (their buffers are used again).
+    ~IndexTransaction();
 
     RowChanges ReplaceLines(std::size_t first, std::size_t removed, const std::vector<std::string>& added);
     RowChanges ReplaceLines(std::size_t first, std::size_t removed, std::size_t count, const LineSource& line);

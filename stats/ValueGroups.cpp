@@ -1,5 +1,8 @@
 #include "stats/ValueGroups.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <functional>
 
 namespace stats {
@@ -82,7 +85,7 @@ std::uint32_t ValueGroups::Add(std::string_view text, std::uint32_t hash)
         groups_.emplace_back();
     }
     Group& g = groups_[id];
-    g.text.assign(text);
+    g.text = Copy(text);
     g.count = 0;
     g.hashAndFlag = hash;
     InsertSlot(id);
@@ -94,11 +97,44 @@ void ValueGroups::Free(std::uint32_t id)
 {
     EraseSlot(id);
     Group& g = groups_[id];
+    Keep(std::move(g.text));
     std::string().swap(g.text);
     g.count = kNone;
     g.hashAndFlag = 0;
     free_.push_back(id);
     --live_;
+}
+
+std::string ValueGroups::Copy(std::string_view text) const
+{
+    std::string copy;
+    if (text.size() >= kLongText) {
+        // The smallest that holds it (they are kept largest first).
+        const auto fits = std::find_if(kept_.rbegin(), kept_.rend(),
+                                       [&](const std::string& k) { return k.capacity() >= text.size(); });
+        if (fits != kept_.rend()) {
+            copy = std::move(*fits);
+            kept_.erase(std::next(fits).base());
+        } else {
+            // Room for the line to grow as it is typed on.
+            copy.reserve(text.size() + text.size() / 16);
+        }
+    }
+    copy.assign(text);
+    return copy;
+}
+
+void ValueGroups::Keep(std::string&& text) const
+{
+    if (text.capacity() < kLongText)
+        return;
+    text.clear();
+    kept_.push_back(std::move(text));
+    // The largest stay.
+    std::sort(kept_.begin(), kept_.end(),
+              [](const std::string& a, const std::string& b) { return a.capacity() > b.capacity(); });
+    if (kept_.size() > kKept)
+        kept_.resize(kKept);
 }
 
 void ValueGroups::TrimCapacities()
@@ -116,6 +152,8 @@ std::size_t ValueGroups::MemoryBytes() const
     for (const Group& g : groups_)
         if (g.text.capacity() > 15)
             bytes += g.text.capacity() + 1;
+    for (const std::string& k : kept_)
+        bytes += k.capacity() + 1;
     return bytes + slots_.capacity() * sizeof(std::uint32_t);
 }
 

@@ -3,6 +3,11 @@
 // probing). A group keeps its id while it lives; freed ids are used again.
 // Each group also carries whether it stands in the natural order
 // (GroupOrder), which holds only ids.
+//
+// The buffers of a few long texts that went (a freed group's, a copy taken
+// for a transaction) are kept for the next long text: a line of fifty
+// million digits edited key after key then costs copies into memory
+// already mapped, not fresh pages for every copy.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +42,11 @@ public:
     // The groups alive.
     std::size_t Live() const { return live_; }
 
+    // A copy of a text, in a kept buffer when it is long; and a text's
+    // buffer handed back for that.
+    std::string Copy(std::string_view text) const;
+    void Keep(std::string&& text) const;
+
     void TrimCapacities();
     // The bytes held besides the object itself.
     std::size_t MemoryBytes() const;
@@ -50,6 +60,11 @@ private:
         // Low 31 bits: hash of the text; top bit: in the natural order.
         std::uint32_t hashAndFlag = 0;
     };
+
+    // Texts at least this long keep their buffers, at most kKept of them.
+    static constexpr std::size_t kLongText = 1 << 16;
+    static constexpr std::size_t kKept = 4;
+    mutable std::vector<std::string> kept_;
 
     std::size_t Home(std::uint32_t id, std::size_t mask) const { return (groups_[id].hashAndFlag & ~kInOrder) & mask; }
     void InsertSlot(std::uint32_t id);
