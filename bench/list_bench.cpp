@@ -131,28 +131,13 @@ void Lines(int n)
     const double paste = Ms(t);
     const double pastePeak = StatusBytes("VmHWM") - before;
     const double held = StatusBytes("VmRSS") - before;
-    const double widget = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
-    double index = 0;
-    {
-        // The window's index is its own: the same one, made from the same lines.
-        stats::DataListIndex copy("* ");
-        const TextBuffer& buffer = memo->Buffer();
-        std::size_t offset = 0;
-        copy.ReplaceLines(0, 0, buffer.Lines() - 1, [&](std::size_t k) {
-            const std::size_t length = buffer.LineLength(k);
-            const std::string_view line = buffer.Text().substr(offset, length);
-            offset += length + 1;
-            return line;
-        });
-        index = static_cast<double>(copy.MemoryBytes());
-    }
-
     // Keys at the end of lines in the middle: the first after the paste,
     // then more; each Backspace and Ctrl+Z after a key of its own.
     const std::size_t middle = memo->LineCount() / 2;
     PlaceCaretAtLineEnd(memo, middle);
     double firstOwn = 0, own = 0;
     const double first = KeyMs(memo, QKeySequence(Qt::Key_7), &firstOwn);
+    const double firstPeak = StatusBytes("VmHWM") - before;
     std::vector<double> keys, owns, backspaces, undos;
     // LIST_BENCH_KEYS: more keys, for a profile of them.
     const std::size_t rounds = std::max(7, qEnvironmentVariableIntValue("LIST_BENCH_KEYS"));
@@ -168,6 +153,23 @@ void Lines(int n)
     // The peak over the paste and the keys after it: what the process
     // needs to take a list of this size at all.
     const double peak = StatusBytes("VmHWM") - before;
+    const double widget = static_cast<double>(memo->Buffer().MemoryBytes() + memo->UndoBytes());
+    double index = 0;
+    {
+        // The window's index is its own: the same one, made from the same
+        // lines (after the peak is read, so that it does not count).
+        stats::DataListIndex copy("* ");
+        const TextBuffer& buffer = memo->Buffer();
+        std::size_t offset = 0;
+        copy.ReplaceLines(0, 0, buffer.Lines() - 1, [&](std::size_t k) {
+            const std::size_t length = buffer.LineLength(k);
+            const std::string_view line = buffer.Text().substr(offset, length);
+            offset += length + 1;
+            return line;
+        });
+        index = static_cast<double>(copy.MemoryBytes());
+    }
+
     const QString items = harness::Field(w.get(), "editNumberOfItems");
     harness::TakeBoxes();
     std::printf("%9d lines: paste %8.0f ms = %.2f x lean pass (%6.0f ms) [goal: <= 2]; first key %6.1f ms (own "
@@ -177,9 +179,10 @@ void Lines(int n)
                 Median(undos), qPrintable(items));
     std::printf(
         "%9s        memory: peak over the paste and the keys after it %6.0f MB = %.2f x what the list "
-        "(%5.0f MB) and its index (%5.0f MB) hold [goal: <= 2]; of the paste alone %6.0f MB; resident after the "
-        "paste %6.0f MB\n",
-        "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, pastePeak / 1e6, held / 1e6);
+        "(%5.0f MB) and its index (%5.0f MB) hold [goal: <= 2]; of the paste alone %6.0f MB, up to the first key "
+        "%6.0f MB; resident after the paste %6.0f MB\n",
+        "", peak / 1e6, peak / (widget + index), widget / 1e6, index / 1e6, pastePeak / 1e6, firstPeak / 1e6,
+        held / 1e6);
     std::fflush(stdout);
 }
 
