@@ -18,7 +18,7 @@ sudo_cmd=()
 packages=(g++ cmake ninja-build pkg-config git
           qt6-base-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev clang libclang-rt-14-dev
-          desktop-file-utils appstream dpkg-dev file clang-format lintian
+          ccache desktop-file-utils appstream dpkg-dev file clang-format lintian
           fonts-dejavu-core fonts-liberation fontconfig locales xvfb xauth x11-utils
           libreoffice-calc)  # Calc reads the copied HTML in a test (about 290 MB, a minute to install)
 missing=()
@@ -36,9 +36,16 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
 fi
 
 jobs=$(nproc)
+# ccache, where installed, serves every clone of the tree (paths taken
+# relative to it), so a fresh clone builds in minutes, not a quarter hour.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+fi
 configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
