@@ -130,7 +130,7 @@ struct PairTest {
 // effect is not 1 or the table has an Effective base row: e_j = f_j / d
 // (f_j the row's cell) or b_j / d, b_j the column's base.
 struct Survey {
-    double designEffect = 1;
+    double designEffect = 1;  // above 0
     double minimumBase = 2;  // columns with a smaller base are not tested
     LowerCase lowerCase = LowerCase::None;
 };
