@@ -1,6 +1,8 @@
 // The crosstab page is recomputed at every keystroke: its largest table
 // (26 columns, here 200 rows, 65,000 pair tests, also with a Total row and
-// column) must stay within a few milliseconds, and Fisher's exact test within a few at a total of a million.
+// column, and as a weighted table with a design effect, two levels of
+// letters and a minimum base) must stay within a few milliseconds, and
+// Fisher's exact test within a few at a total of a million.
 #include "crosstab/Crosstab.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +74,19 @@ void BM_PageWithTotals(benchmark::State& state)
             crosstab::ComputePage(text, numeric::ConfidenceLevel::k95, correction, crosstab::View::ColumnPercent));
 }
 
+// A weighted table: every pair test and the chi-square on effective bases
+// (the effective table is a second Pearson pass), capitals at 95 % and lower
+// case at 90 %, columns below a base of 30 left out.
+void BM_PageSurvey(benchmark::State& state)
+{
+    const std::string text = MakeTable(static_cast<std::size_t>(state.range(0)), 26);
+    const auto correction = static_cast<crosstab::Correction>(state.range(1));
+    const crosstab::SurveyFields fields{"1.7", "30", crosstab::LowerCase::k90};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crosstab::ComputePage(text, numeric::ConfidenceLevel::k95, correction,
+                                                       crosstab::View::ColumnPercent, fields));
+}
+
 void BM_FisherMillion(benchmark::State& state)
 {
     // Balanced margins have the widest spread of tables to sum.
@@ -83,6 +98,7 @@ void BM_FisherMillion(benchmark::State& state)
 
 BENCHMARK(BM_Page)->ArgsProduct({{20, 200}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageWithTotals)->ArgsProduct({{20, 200}, {0, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSurvey)->ArgsProduct({{20, 200}, {0, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FisherMillion)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,15 +27,36 @@ char Letter(std::size_t column)
     return static_cast<char>('A' + column);
 }
 
-void AnalyseIndependence(const Table& table, std::size_t usedRows, std::size_t usedColumns, Analysis& a);
+constexpr const char* kFewerThanTwo = "Fewer than 2 rows or 2 columns have counts above 0.";
+
+// The margins and the used rows and columns; false when fewer than 2 rows
+// or 2 columns are used.
+bool Margins(const Table& table, Analysis& a);
+std::size_t Count(const std::vector<bool>& flags);
+void AnalyseIndependence(const Table& table, Analysis& a);
+
+numeric::ConfidenceLevel LevelOf(LowerCase lowerCase)
+{
+    switch (lowerCase) {
+    case LowerCase::k80: return ConfidenceLevel::k80;
+    case LowerCase::k90: return ConfidenceLevel::k90;
+    case LowerCase::None:
+    case LowerCase::k95: break;
+    }
+    return ConfidenceLevel::k95;
+}
 
 // ---- Pair tests ----
 
 // The z of the pooled two-proportion test of columns j < k in row i, if the
 // test is made: not when both proportions are 0 % or both 100 %, nor
-// without spread (the bases are at least 2, checked by the caller). A
-// count within rounding above its base (multiple answers) is not tested.
-bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, std::size_t k, double& z)
+// without spread (the bases are at least the minimum, checked by the
+// caller). A count within rounding above its base (multiple answers) is not
+// tested. The proportions and the pooled one come from the (weighted)
+// counts, the variance from the sizes: the effective bases where they
+// apply, else the bases themselves.
+bool PairZ(const Table& table, const Analysis& a, const std::vector<double>& sizes, std::size_t i, std::size_t j,
+           std::size_t k, double& z)
 {
     const double nj = table.Count(i, j), nk = table.Count(i, k);
     const double cj = a.columnTotals[j], ck = a.columnTotals[k];
@@ -44,7 +65,7 @@ bool PairZ(const Table& table, const Analysis& a, std::size_t i, std::size_t j, 
     const double pooled = (nj + nk) / (cj + ck);
     if (!(pooled > 0 && pooled < 1))
         return false;
-    const double se = std::sqrt(pooled * (1 - pooled) * (1 / cj + 1 / ck));
+    const double se = std::sqrt(pooled * (1 - pooled) * (1 / sizes[j] + 1 / sizes[k]));
     if (!(se > 0))
         return false;
     z = (nj / cj - nk / ck) / se;
@@ -71,16 +92,22 @@ void PairP(Analysis& a, std::size_t first)
     a.pairs.resize(kept);
 }
 
-void TestPairs(const Table& table, ConfidenceLevel level, Correction correction, Analysis& a)
+void TestPairs(const Table& table, ConfidenceLevel level, Correction correction, const Survey& survey, Analysis& a)
 {
     const std::size_t r = table.rows, c = table.columns;
-    // Fixed constants, so that 95 % compares with exactly 0.05.
+    // Fixed constants, so that 95 % compares with exactly 0.05. Holm's
+    // adjusted P hold at any level, so both levels compare with the same P.
     const double alpha = numeric::Alpha(level);
+    const double looser = a.lowerCase ? numeric::Alpha(LevelOf(survey.lowerCase)) : 0;
+    const std::vector<double>& sizes = a.effectiveBases.empty() ? a.columnTotals : a.effectiveBases;
     std::vector<std::size_t> testable;
+    a.testedColumns.assign(c, false);
     for (std::size_t j = 0; j < c; ++j)
-        if (a.columnTotals[j] >= 2)
+        if (a.columnTotals[j] >= survey.minimumBase) {
             testable.push_back(j);
-    std::vector<std::uint32_t> marks(r * c, 0);
+            a.testedColumns[j] = true;
+        }
+    std::vector<std::uint32_t> capitals(r * c, 0), lower(r * c, 0);
     std::vector<double> rowP;
     const std::size_t columns = testable.size();
     a.pairs.reserve(r * (columns * (columns > 0 ? columns - 1 : 0) / 2));
@@ -89,7 +116,7 @@ void TestPairs(const Table& table, ConfidenceLevel level, Correction correction,
         for (std::size_t x = 0; x < columns; ++x)
             for (std::size_t y = x + 1; y < columns; ++y) {
                 double z = 0;
-                if (PairZ(table, a, i, testable[x], testable[y], z))
+                if (PairZ(table, a, sizes, i, testable[x], testable[y], z))
                     a.pairs.push_back({i, testable[x], testable[y], z, 0, 0});
             }
         CheckFloatingPoint();
@@ -101,7 +128,8 @@ void TestPairs(const Table& table, ConfidenceLevel level, Correction correction,
         for (std::size_t t = first; t < a.pairs.size(); ++t) {
             PairTest& test = a.pairs[t];
             test.adjusted = adjusted[t - first];
-            if (!(test.adjusted < alpha))
+            std::vector<std::uint32_t>& marks = test.adjusted < alpha ? capitals : lower;
+            if (!(test.adjusted < alpha || test.adjusted < looser))
                 continue;
             // The higher proportion's cell names the other column.
             if (test.z > 0)
@@ -112,9 +140,12 @@ void TestPairs(const Table& table, ConfidenceLevel level, Correction correction,
     }
     a.letters.assign(r * c, {});
     for (std::size_t cell = 0; cell < r * c; ++cell)
-        for (std::size_t k = 0; k < c; ++k)
-            if (marks[cell] & (1u << k))
+        for (std::size_t k = 0; k < c; ++k) {
+            if (capitals[cell] & (1u << k))
                 a.letters[cell] += Letter(k);
+            else if (lower[cell] & (1u << k))
+                a.letters[cell] += static_cast<char>('a' + k);
+        }
 }
 
 // ---- The page's texts ----
@@ -148,18 +179,32 @@ std::string LevelText(ConfidenceLevel level)
     return std::to_string(numeric::Percent(level)) + " %";
 }
 
-std::string Legend(ConfidenceLevel level, Correction correction, View view, bool singleAnswers)
+std::string LevelText(LowerCase lowerCase)
 {
-    if (!singleAnswers && (view == View::Expected || view == View::Residuals))
+    return std::to_string(static_cast<int>(lowerCase)) + " %";
+}
+
+// What the legend says of the choices beyond the level and the correction.
+struct LegendOptions {
+    bool singleAnswers = true;
+    bool effective = false;
+    LowerCase lowerCase = LowerCase::None;  // None while lower case is off
+};
+
+std::string ViewLegend(ConfidenceLevel level, Correction correction, View view, const LegendOptions& o)
+{
+    if (!o.singleAnswers && (view == View::Expected || view == View::Residuals))
         return "Expected counts and residuals need single answers: bases equal to the column sums.";
     switch (view) {
     case View::ColumnPercent: {
         const char* adjust = correction == Correction::Bonferroni ? "Bonferroni correction per row"
                              : correction == Correction::Holm     ? "Holm correction per row"
                                                                   : "no correction";
-        return "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
-               "variance, "
-               + LevelText(level) + " level, " + adjust + ").";
+        return std::string("Letters: the % is significantly higher than in the column named (two-proportion z test, "
+                           "pooled variance")
+               + (o.effective ? " on effective bases" : "") + ", " + LevelText(level) + " level"
+               + (o.lowerCase != LowerCase::None ? ", lower case " + LevelText(o.lowerCase) : std::string()) + ", "
+               + adjust + ").";
     }
     case View::Counts: return {};
     case View::Expected:
@@ -169,8 +214,8 @@ std::string Legend(ConfidenceLevel level, Correction correction, View view, bool
         if (!std::isfinite(z))
             return {};
         const std::string zText = numeric::FormatFixed(z, 3);
-        return "+ / -: adjusted residual above " + zText + " / below -" + zText + " (" + LevelText(level)
-               + " level): more / fewer than expected.";
+        return "+ / -: adjusted residual above " + zText + " / below -" + zText + " (" + LevelText(level) + " level"
+               + (o.effective ? ", effective bases" : "") + "): more / fewer than expected.";
     }
     }
     return {};
@@ -247,9 +292,10 @@ std::string Warning(const Analysis& a, std::size_t usedCells)
         return {};
     const std::string share = numeric::FormatFixed(100.0 * static_cast<double>(k) / static_cast<double>(usedCells), 1);
     const std::string smallest = numeric::FormatFixed(a.smallestExpected, 2);
+    const char* count = a.effectiveBases.empty() ? "expected count" : "effective expected count";
     if (k == 1)
-        return "1 cell (" + share + " %) has an expected count below 5; the smallest is " + smallest + ".";
-    return std::to_string(k) + " cells (" + share + " %) have an expected count below 5; the smallest is " + smallest
+        return "1 cell (" + share + " %) has an " + count + " below 5; the smallest is " + smallest + ".";
+    return std::to_string(k) + " cells (" + share + " %) have an " + count + " below 5; the smallest is " + smallest
            + ".";
 }
 
@@ -267,7 +313,8 @@ void AppendLine(std::string& copy, const std::vector<std::string>& cells)
 // letters or marks the copy gives each figure a cell of its own and its
 // letters or mark the next, so that a spreadsheet reads every figure as a
 // number.
-void FillGrid(Page& page, const Table& table, const Analysis& a, ConfidenceLevel level, View view)
+void FillGrid(Page& page, const Table& table, const Analysis& a, ConfidenceLevel level, View view,
+              const std::vector<bool>& marked)
 {
     const std::size_t r = table.rows, c = table.columns;
     const double zLevel = view == View::Residuals ? numeric::CriticalZ(level) : kNaN;
@@ -285,12 +332,15 @@ void FillGrid(Page& page, const Table& table, const Analysis& a, ConfidenceLevel
         row.push_back(heading);
         copied.push_back(std::move(heading));
     };
-    const auto add = [&](std::string text, std::string tag, Shade shade, bool withTag) {
-        row.push_back(tag.empty() ? text : text + " " + tag);
+    const auto add = [&](std::string text, std::string tag, Shade shade, bool withTag, const char* gap = " ") {
+        row.push_back(tag.empty() ? text : text + gap + tag);
         shades[row.size() - 1] = shade;
+        if (!withTag) {
+            copied.push_back(row.back());
+            return;
+        }
         copied.push_back(std::move(text));
-        if (withTag)
-            copied.push_back(std::move(tag));
+        copied.push_back(std::move(tag));
     };
     const auto endRow = [&] {
         page.grid.push_back(std::move(row));
@@ -318,10 +368,22 @@ void FillGrid(Page& page, const Table& table, const Analysis& a, ConfidenceLevel
         add(TotalText(table, a, i, view), {}, Shade::None, false);
         endRow();
     }
+    // A base too small to test carries its mark right after it ("25*").
     startRow("Base");
     for (std::size_t j = 0; j < c; ++j)
-        add(CountText(a.columnTotals[j], table.whole), {}, Shade::None, split);
+        add(CountText(a.columnTotals[j], table.whole), marked[j] ? "*" : "", Shade::None, split, "");
     add(CountText(a.total, table.whole), {}, Shade::None, false);
+    endRow();
+    if (a.effectiveBases.empty())
+        return;
+    startRow("Effective base");
+    double shown = 0;
+    for (std::size_t j = 0; j < c; ++j) {
+        const bool based = a.columnTotals[j] > 0;
+        add(based ? numeric::FormatFixed(a.effectiveBases[j], 1) : "-", {}, Shade::None, split);
+        shown += based ? a.effectiveBases[j] : 0;
+    }
+    add(numeric::FormatFixed(shown, 1), {}, Shade::None, false);
     endRow();
 }
 
@@ -330,7 +392,55 @@ std::string JoinSentences(const std::string& first, const std::string& second)
     return first.empty() || second.empty() ? first + second : first + " " + second;
 }
 
-void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction correction, View view)
+// The survey fields read, or the first one's fault.
+struct FieldsRead {
+    Survey survey;
+    bool minimumBaseTyped = false;
+    std::string minimumBaseText;  // trimmed, as the legend names it
+    std::string fault;
+};
+
+FieldsRead ReadFields(const SurveyFields& fields)
+{
+    FieldsRead read;
+    read.survey.lowerCase = fields.lowerCase;
+    if (const std::string_view text = numeric::Trim(fields.designEffect); !text.empty()) {
+        const std::optional<double> d = numeric::ReadEditNumber(text);
+        if (!(d && *d > 0 && std::isfinite(*d))) {
+            read.fault = "Design effect: " + Quoted(text) + " is not a number above 0.";
+            return read;
+        }
+        read.survey.designEffect = *d;
+    }
+    if (const std::string_view text = numeric::Trim(fields.minimumBase); !text.empty()) {
+        const std::optional<double> m = numeric::ReadEditNumber(text);
+        if (!(m && *m >= 2 && std::isfinite(*m))) {
+            read.fault = "Minimum base: " + Quoted(text) + " is not a number of at least 2.";
+            return read;
+        }
+        read.survey.minimumBase = *m;
+        read.minimumBaseTyped = true;
+        read.minimumBaseText = std::string(text);
+    }
+    return read;
+}
+
+std::string SurveySentences(ConfidenceLevel level, const Survey& survey, const Analysis& a, bool single)
+{
+    std::string sentences;
+    if (survey.lowerCase != LowerCase::None && !a.lowerCase)
+        sentences = "Lower case off: " + LevelText(survey.lowerCase) + " is not looser than " + LevelText(level) + ".";
+    if (a.effectiveBases.empty())
+        return sentences;
+    std::string effective = single ? "Effective bases: chi-square and residuals adjusted (Rao-Scott)."
+                                   : "Effective bases: pair tests adjusted.";
+    if (single && Count(a.usedRows) == 2 && Count(a.usedColumns) == 2)
+        effective += " Yates and Fisher not shown.";
+    return JoinSentences(sentences, effective);
+}
+
+void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction correction, View view,
+          const SurveyFields& fields)
 {
     const ReadResult read = ReadTable(text);
     if (!read.table) {
@@ -338,20 +448,33 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
         return;
     }
     const Table& table = *read.table;
-    const std::optional<Analysis> analysis = Analyse(table, level, correction);
+    // The text's faults come before the fields'.
+    const FieldsRead survey = ReadFields(fields);
+    if (!survey.fault.empty()) {
+        Analysis margins;
+        page.note = Margins(table, margins) ? survey.fault : kFewerThanTwo;
+        return;
+    }
+    const std::optional<Analysis> analysis = Analyse(table, level, correction, survey.survey);
     if (!analysis) {
-        page.note = "Fewer than 2 rows or 2 columns have counts above 0.";
+        page.note = kFewerThanTwo;
         return;
     }
     const Analysis& a = *analysis;
     const bool single = !table.MultipleAnswers();
+    const bool effective = !a.effectiveBases.empty();
+    std::vector<bool> marked(table.columns, false);
+    for (std::size_t j = 0; j < table.columns; ++j)
+        marked[j] = survey.minimumBaseTyped && a.columnTotals[j] > 0 && !a.testedColumns[j];
 
     std::size_t size = 256 + read.remarks.size();
     for (const std::string& label : table.rowLabels)
         size += label.size() + 16 * (table.columns + 1);
     page.copy.reserve(size);
-    FillGrid(page, table, a, level, view);
+    FillGrid(page, table, a, level, view, marked);
 
+    if (effective)
+        page.chiSquareCaption = kRaoScottCaption;
     if (single) {
         page.chiSquare = numeric::FormatFixed(a.chiSquare, 3);
         page.df = std::to_string(a.df);
@@ -363,18 +486,23 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
         }
         if (a.fisherP)
             page.fisherP = PText(*a.fisherP);
-        const auto used = [](const std::vector<bool>& flags) {
-            return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
-        };
-        page.warning = Warning(a, used(a.usedRows) * used(a.usedColumns));
+        page.warning = Warning(a, Count(a.usedRows) * Count(a.usedColumns));
     }
-    page.note = JoinSentences(read.remarks, AllZeroNote(table, a));
-    page.legend = Legend(level, correction, view, single);
+    page.note = JoinSentences(JoinSentences(read.remarks, AllZeroNote(table, a)),
+                              SurveySentences(level, survey.survey, a, single));
+    page.legend = ViewLegend(level, correction, view,
+                             {single, effective, a.lowerCase ? survey.survey.lowerCase : LowerCase::None});
+    if (survey.minimumBaseTyped)
+        page.legend = JoinSentences(page.legend, "* Base below " + survey.minimumBaseText + ": not tested.");
 
     page.copy += '\n';
     const std::pair<const char*, const std::string*> results[] = {
-        {kChiSquareCaption, &page.chiSquare}, {kDfCaption, &page.df},       {kPCaption, &page.p},
-        {kCramersVCaption, &page.cramersV},   {kYatesCaption, &page.yates}, {kYatesPCaption, &page.yatesP},
+        {page.chiSquareCaption.c_str(), &page.chiSquare},
+        {kDfCaption, &page.df},
+        {kPCaption, &page.p},
+        {kCramersVCaption, &page.cramersV},
+        {kYatesCaption, &page.yates},
+        {kYatesPCaption, &page.yatesP},
         {kFisherPCaption, &page.fisherP},
     };
     for (const auto& [caption, value] : results)
@@ -387,10 +515,43 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
 
 }  // namespace
 
-std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Correction correction)
+bool LowerCaseOn(ConfidenceLevel level, LowerCase lowerCase)
+{
+    return lowerCase != LowerCase::None && static_cast<int>(lowerCase) < numeric::Percent(level);
+}
+
+std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Correction correction, const Survey& survey)
+{
+    const std::size_t c = table.columns;
+    Analysis a;
+    if (!Margins(table, a))
+        return std::nullopt;
+    // Effective bases: each column's weighted base shrunk to the sample
+    // size it is worth, from the tab run's row or one design effect.
+    if (survey.designEffect != 1 || !table.effectiveBases.empty()) {
+        a.effectiveBases.assign(c, 0);
+        for (std::size_t j = 0; j < c; ++j)
+            if (a.columnTotals[j] > 0)
+                a.effectiveBases[j] = (table.effectiveBases.empty() ? a.columnTotals[j] : table.effectiveBases[j])
+                                      / survey.designEffect;
+        CheckFloatingPoint();
+    }
+    a.lowerCase = LowerCaseOn(level, survey.lowerCase);
+    // A respondent of multiple answers sits in several cells: the cells are
+    // no partition of N, which Pearson's statistic needs. The pair tests
+    // stay valid (each cell a proportion of its own column's respondents).
+    if (!table.MultipleAnswers())
+        AnalyseIndependence(table, a);
+    TestPairs(table, level, correction, survey, a);
+    CheckFloatingPoint();
+    return a;
+}
+
+namespace {
+
+bool Margins(const Table& table, Analysis& a)
 {
     const std::size_t r = table.rows, c = table.columns;
-    Analysis a;
     a.rowTotals.assign(r, 0);
     a.columnTotals.assign(c, 0);
     for (std::size_t i = 0; i < r; ++i)
@@ -409,39 +570,54 @@ std::optional<Analysis> Analyse(const Table& table, ConfidenceLevel level, Corre
     CheckFloatingPoint();
     a.usedRows.resize(r);
     a.usedColumns.resize(c);
-    std::size_t usedRows = 0, usedColumns = 0;
-    for (std::size_t i = 0; i < r; ++i) {
+    for (std::size_t i = 0; i < r; ++i)
         a.usedRows[i] = a.rowTotals[i] > 0;
-        if (a.usedRows[i])
-            ++usedRows;
-    }
-    for (std::size_t j = 0; j < c; ++j) {
+    for (std::size_t j = 0; j < c; ++j)
         a.usedColumns[j] = a.columnTotals[j] > 0;
-        if (a.usedColumns[j])
-            ++usedColumns;
-    }
-    if (usedRows < 2 || usedColumns < 2)
-        return std::nullopt;
-    // A respondent of multiple answers sits in several cells: the cells are
-    // no partition of N, which Pearson's statistic needs. The pair tests
-    // stay valid (each cell a proportion of its own column's respondents).
-    if (!table.MultipleAnswers())
-        AnalyseIndependence(table, usedRows, usedColumns, a);
-    TestPairs(table, level, correction, a);
-    CheckFloatingPoint();
-    return a;
+    return Count(a.usedRows) >= 2 && Count(a.usedColumns) >= 2;
 }
 
-namespace {
+std::size_t Count(const std::vector<bool>& flags)
+{
+    return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+}
 
-void AnalyseIndependence(const Table& table, std::size_t usedRows, std::size_t usedColumns, Analysis& a)
+// Pearson's statistic, the expected counts and the adjusted residuals of
+// the used cells of the table with each column's counts scaled (none: as
+// pasted). The margins are the scaled table's own, summed in index order.
+struct Pearson {
+    double chiSquare = 0;
+    std::vector<double> expected;
+    std::vector<double> residuals;
+    std::size_t small = 0;
+    double smallest = std::numeric_limits<double>::infinity();
+};
+
+Pearson PearsonOf(const Table& table, const Analysis& a, const std::vector<double>& scale)
 {
     const std::size_t r = table.rows, c = table.columns;
-
-    const double n = a.total;
-    a.expected.assign(r * c, 0);
-    a.residuals.assign(r * c, 0);
-    a.smallestExpected = std::numeric_limits<double>::infinity();
+    const auto value = [&](std::size_t i, std::size_t j) {
+        return scale.empty() ? table.Count(i, j) : table.Count(i, j) * scale[j];
+    };
+    std::vector<double> rows = a.rowTotals, columns = a.columnTotals;
+    double n = a.total;
+    if (!scale.empty()) {
+        rows.assign(r, 0);
+        columns.assign(c, 0);
+        n = 0;
+        for (std::size_t i = 0; i < r; ++i)
+            for (std::size_t j = 0; j < c; ++j)
+                if (a.usedColumns[j]) {
+                    rows[i] += value(i, j);
+                    columns[j] += value(i, j);
+                }
+        for (std::size_t i = 0; i < r; ++i)
+            n += rows[i];
+        CheckFloatingPoint();
+    }
+    Pearson x;
+    x.expected.assign(r * c, 0);
+    x.residuals.assign(r * c, 0);
     for (std::size_t i = 0; i < r; ++i) {
         if (!a.usedRows[i])
             continue;
@@ -449,23 +625,51 @@ void AnalyseIndependence(const Table& table, std::size_t usedRows, std::size_t u
             if (!a.usedColumns[j])
                 continue;
             const std::size_t cell = i * c + j;
-            const double e = a.rowTotals[i] * a.columnTotals[j] / n;
-            const double d = table.Count(i, j) - e;
-            a.chiSquare += d * d / e;
-            a.residuals[cell] = d / std::sqrt(e * (1 - a.rowTotals[i] / n) * (1 - a.columnTotals[j] / n));
-            a.expected[cell] = e;
+            const double e = rows[i] * columns[j] / n;
+            const double d = value(i, j) - e;
+            x.chiSquare += d * d / e;
+            x.residuals[cell] = d / std::sqrt(e * (1 - rows[i] / n) * (1 - columns[j] / n));
+            x.expected[cell] = e;
             if (e < kSmallExpected)
-                ++a.smallExpected;
-            a.smallestExpected = std::min(a.smallestExpected, e);
+                ++x.small;
+            x.smallest = std::min(x.smallest, e);
         }
         CheckFloatingPoint();
     }
+    return x;
+}
+
+void AnalyseIndependence(const Table& table, Analysis& a)
+{
+    const std::size_t r = table.rows, c = table.columns;
+    const std::size_t usedRows = Count(a.usedRows), usedColumns = Count(a.usedColumns);
+    const double n = a.total;
+
+    // The table as pasted gives the expected counts and Cramér's V (an
+    // effect size, not a test); the effective table, where effective bases
+    // apply, the test: the first-order Rao-Scott correction.
+    Pearson pasted = PearsonOf(table, a, {});
+    a.cramersV = std::sqrt(pasted.chiSquare / (n * static_cast<double>(std::min(usedRows, usedColumns) - 1)));
+    a.expected = std::move(pasted.expected);
     a.df = static_cast<int>((usedRows - 1) * (usedColumns - 1));
+    Pearson tested;
+    if (a.effectiveBases.empty()) {
+        tested = std::move(pasted);
+    } else {
+        std::vector<double> scale(c, 0);
+        for (std::size_t j = 0; j < c; ++j)
+            scale[j] = a.usedColumns[j] ? a.effectiveBases[j] / a.columnTotals[j] : 0;
+        tested = PearsonOf(table, a, scale);
+    }
+    a.chiSquare = tested.chiSquare;
+    a.residuals = std::move(tested.residuals);
+    a.smallExpected = tested.small;
+    a.smallestExpected = tested.smallest;
     a.p = numeric::ChiSquareUpper(a.df, a.chiSquare);
-    a.cramersV = std::sqrt(a.chiSquare / (n * static_cast<double>(std::min(usedRows, usedColumns) - 1)));
     CheckFloatingPoint();
 
-    if (usedRows == 2 && usedColumns == 2) {
+    // Yates and Fisher assume whole counts from a simple random sample.
+    if (usedRows == 2 && usedColumns == 2 && a.effectiveBases.empty()) {
         double used[4];
         std::size_t k = 0;
         for (std::size_t i = 0; i < r; ++i)
@@ -566,11 +770,12 @@ std::vector<double> AdjustP(const std::vector<double>& p, Correction correction)
     return adjusted;
 }
 
-Page ComputePage(std::string_view text, ConfidenceLevel level, Correction correction, View view)
+Page ComputePage(std::string_view text, ConfidenceLevel level, Correction correction, View view,
+                 const SurveyFields& fields)
 {
     Page page;
     const numeric::ComputationFaults faults = numeric::RunChecked([&] {
-        Fill(page, text, level, correction, view);
+        Fill(page, text, level, correction, view, fields);
         CheckFloatingPoint();
     });
     // Not a fault of the text the user could fix, but said as such rather

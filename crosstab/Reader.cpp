@@ -19,8 +19,6 @@ namespace {
 // Counts above this are refused: beyond it a double no longer holds every
 // whole number, so totals would drift.
 constexpr double kLargestCount = 1e15;
-// Quoted cell texts are cut to this many characters in faults.
-constexpr std::size_t kQuotedCharacters = 20;
 // A total found by its numbers alone must add up exactly, but for the
 // rounding of the sums themselves.
 constexpr double kExactSum = 1e-9;
@@ -218,21 +216,6 @@ bool LooksLikeThousandsPoint(std::string_view t)
 }
 
 // ---- Notes ----
-
-// The first characters of a cell for a fault; never cut inside a UTF-8
-// character (a continuation byte belongs to the character before it).
-std::string Quoted(std::string_view cell)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < cell.size(); ++i) {
-        if ((static_cast<unsigned char>(cell[i]) & 0xC0) == 0x80)
-            continue;
-        if (characters == kQuotedCharacters)
-            return "\"" + std::string(cell.substr(0, i)) + "...\"";
-        ++characters;
-    }
-    return "\"" + std::string(cell) + "\"";
-}
 
 std::string CellNote(const Line& line, std::size_t cell, const char* what)
 {
@@ -470,6 +453,7 @@ struct Sorted {
     std::vector<std::size_t> columns;
     std::vector<SetAside> setAside;
     std::optional<std::size_t> baseRow;  // a base row that differs from the column sums
+    std::optional<std::size_t> effectiveBaseRow;
 };
 
 class SpecialRows {
@@ -489,6 +473,8 @@ private:
     void FindUnlabelledTotalRow(std::vector<std::size_t>& rows);
     std::string FindTotalColumns(const std::vector<std::size_t>& rows, std::vector<std::size_t>& columns);
     std::string ReadBaseRow(const std::vector<std::size_t>& rows, const std::vector<std::size_t>& columns);
+    std::string CheckEffectiveBases(const std::vector<std::size_t>& rows,
+                                    const std::vector<std::size_t>& columns) const;
 
     // Each of the summed figures and the total may be off by half a unit of
     // the last decimal shown (rounded weighted counts).
@@ -508,6 +494,7 @@ private:
     std::vector<std::pair<SetAside, std::size_t>> rowsAside_;  // and the row each is
     std::vector<SetAside> columnsAside_;
     std::optional<std::size_t> baseRow_;
+    std::optional<std::size_t> effectiveBaseRow_;
     bool basesDiffer_ = false;
 };
 
@@ -537,9 +524,12 @@ std::string SpecialRows::SetAsideBaseRows()
                 return "Rows " + std::to_string(byLine[y].first) + " and " + std::to_string(byLine[x].first)
                        + " are both " + kind + ".";
             }
-    for (const auto& [s, row] : rowsAside_)
+    for (const auto& [s, row] : rowsAside_) {
         if (s.kind == SetAside::Kind::BaseRow)
             baseRow_ = row;
+        if (s.kind == SetAside::Kind::EffectiveBaseRow)
+            effectiveBaseRow_ = row;
+    }
     return {};
 }
 
@@ -693,6 +683,28 @@ std::string SpecialRows::ReadBaseRow(const std::vector<std::size_t>& rows, const
     return {};
 }
 
+// An effective base divides a variance: every column with a base needs one
+// above 0.
+std::string SpecialRows::CheckEffectiveBases(const std::vector<std::size_t>& rows,
+                                             const std::vector<std::size_t>& columns) const
+{
+    if (!effectiveBaseRow_)
+        return {};
+    const std::size_t row = *effectiveBaseRow_;
+    for (std::size_t j : columns) {
+        double base = 0;
+        if (basesDiffer_)
+            base = body_.Value(*baseRow_, j);
+        else
+            for (std::size_t i : rows)
+                base += body_.Value(i, j);
+        if (base > 0 && !(body_.Value(row, j) > 0))
+            return "Row " + std::to_string(LineOf(row)) + ", column " + std::to_string(body_.Place(j))
+                   + ": effective base " + Quoted(body_.Text(row, j)) + " must be above 0.";
+    }
+    return {};
+}
+
 std::string SpecialRows::Sort(Sorted& sorted)
 {
     if (std::string fault = SetAsideBaseRows(); !fault.empty())
@@ -718,13 +730,15 @@ std::string SpecialRows::Sort(Sorted& sorted)
         return fault;
     if (std::string fault = ReadBaseRow(rows, columns); !fault.empty())
         return fault;
+    if (std::string fault = CheckEffectiveBases(rows, columns); !fault.empty())
+        return fault;
 
     // Rows top to bottom, then columns left to right; a set-aside row's
     // cells in the table's columns are known only now.
     std::sort(rowsAside_.begin(), rowsAside_.end(),
               [](const auto& x, const auto& y) { return x.first.place < y.first.place; });
     for (auto& [s, row] : rowsAside_) {
-        if (basesDiffer_ && row == *baseRow_)
+        if ((basesDiffer_ && row == *baseRow_) || row == effectiveBaseRow_)
             continue;
         for (std::size_t j : columns)
             s.values.push_back(body_.Value(row, j));
@@ -738,6 +752,7 @@ std::string SpecialRows::Sort(Sorted& sorted)
     sorted.columns = std::move(columns);
     if (basesDiffer_)
         sorted.baseRow = baseRow_;
+    sorted.effectiveBaseRow = effectiveBaseRow_;
     return {};
 }
 
@@ -754,7 +769,7 @@ std::string LeftOutSentence(const std::vector<SetAside>& setAside)
         case SetAside::Kind::TotalColumn: item = "total column"; break;
         case SetAside::Kind::BaseRow: item = "base row"; break;
         case SetAside::Kind::UnweightedBaseRow: item = "unweighted base row"; break;
-        case SetAside::Kind::EffectiveBaseRow: item = "effective base row"; break;
+        case SetAside::Kind::EffectiveBaseRow: break;  // never set aside: it gives the effective bases
         }
         if (s.label.empty())
             item += (row ? " (line " : " (column ") + std::to_string(s.place) + ")";
@@ -825,6 +840,11 @@ Table FormTable(const std::vector<Line>& lines, const Headings& headings, const 
         }
         table.basesLabel = std::string(body.Label(*sorted.baseRow));
     }
+    if (sorted.effectiveBaseRow) {
+        for (std::size_t j : sorted.columns)
+            table.effectiveBases.push_back(body.Value(*sorted.effectiveBaseRow, j));
+        table.effectiveBasesLine = body.lines[*sorted.effectiveBaseRow]->number;
+    }
     table.setAside = std::move(sorted.setAside);
     return table;
 }
@@ -889,6 +909,23 @@ std::vector<std::string_view> TabSeparatedCells(std::string_view text)
     for (const Line& line : CutCells(text))
         cells.insert(cells.end(), line.cells.begin(), line.cells.end());
     return cells;
+}
+
+// Never cut inside a UTF-8 character (a continuation byte belongs to the
+// character before it).
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kQuotedCharacters = 20;
+    const std::string_view t = numeric::Trim(text);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == kQuotedCharacters)
+            return "\"" + std::string(t.substr(0, i)) + "...\"";
+        ++characters;
+    }
+    return "\"" + std::string(t) + "\"";
 }
 
 std::string PlainNumber(double value)

@@ -10,13 +10,20 @@
 // the table, or in a row or column set aside and named in the note; a
 // total (or a base row left out) adds up over the table. With the first
 // byte's bit 6 the text is read as a spreadsheet's HTML first: its table's
-// text, lines ended by a line feed, is what the page computes.
+// text, lines ended by a line feed, is what the page computes. With its
+// bit 7 the next byte chooses the survey fields (lower case, a design
+// effect, a minimum base, faulty ones included): a design effect of 1 is
+// the empty field; a larger design effect never adds a letter (a capital
+// may turn lower case); lower case never changes the capitals; a cell
+// never holds a column's letter in both cases; a column below the minimum
+// base gets no letters and gives none, and only it is marked "*".
 #include "Check.h"
 
 #include "crosstab/Crosstab.h"
 #include "numeric/FloatingPoint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +32,15 @@
 #include <string_view>
 
 namespace {
+
+// The fields the survey byte chooses from: bits 0-1 lower case, 2-4 the
+// design effect, 5-7 the minimum base; the last two of each are faults.
+constexpr crosstab::LowerCase kLowerCases[]
+    = {crosstab::LowerCase::None, crosstab::LowerCase::k80, crosstab::LowerCase::k90, crosstab::LowerCase::k95};
+constexpr const char* kDesignEffects[] = {"", "1", "0.5", "1.5", "2", "4", "0", "abc"};
+constexpr double kDesignEffectValues[] = {1, 1, 0.5, 1.5, 2, 4};
+constexpr const char* kMinimumBases[] = {"", "2", "3", "10", "30", "250.5", "1", "x"};
+constexpr double kMinimumBaseValues[] = {2, 2, 3, 10, 30, 250.5};
 
 bool Empty(const crosstab::Page& page)
 {
@@ -35,14 +51,37 @@ bool Empty(const crosstab::Page& page)
 
 bool Same(const crosstab::Page& a, const crosstab::Page& b)
 {
-    return a.grid == b.grid && a.shades == b.shades && a.chiSquare == b.chiSquare && a.df == b.df && a.p == b.p
-           && a.yates == b.yates && a.yatesP == b.yatesP && a.fisherP == b.fisherP && a.cramersV == b.cramersV
-           && a.note == b.note && a.warning == b.warning && a.legend == b.legend && a.copy == b.copy;
+    return a.grid == b.grid && a.shades == b.shades && a.chiSquareCaption == b.chiSquareCaption
+           && a.chiSquare == b.chiSquare && a.df == b.df && a.p == b.p && a.yates == b.yates && a.yatesP == b.yatesP
+           && a.fisherP == b.fisherP && a.cramersV == b.cramersV && a.note == b.note && a.warning == b.warning
+           && a.legend == b.legend && a.copy == b.copy;
 }
 
+// Every letter of `letters` is in `of`, a lower-case one perhaps as its
+// capital: `of` comes from tests at least as strong.
 bool Among(const std::string& letters, const std::string& of)
 {
-    return letters.find_first_not_of(of) == std::string::npos;
+    for (char ch : letters)
+        if (of.find(ch) == std::string::npos
+            && !(std::islower(static_cast<unsigned char>(ch))
+                 && of.find(static_cast<char>(std::toupper(static_cast<unsigned char>(ch)))) != std::string::npos))
+            return false;
+    return true;
+}
+
+std::string Capitals(const std::string& letters)
+{
+    std::string capitals;
+    for (char ch : letters)
+        if (std::isupper(static_cast<unsigned char>(ch)))
+            capitals += ch;
+    return capitals;
+}
+
+bool HasLetterOf(const std::string& letters, std::size_t column)
+{
+    return letters.find(static_cast<char>('A' + column)) != std::string::npos
+           || letters.find(static_cast<char>('a' + column)) != std::string::npos;
 }
 
 // Lines with a visible character, and the cells of the last one, counted
@@ -132,6 +171,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto view = static_cast<crosstab::View>((data[0] >> 2) & 3u);
     const auto correction = static_cast<crosstab::Correction>(((data[0] >> 4) & 3u) % 3u);
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    crosstab::SurveyFields fields;
+    std::size_t designEffect = 0, minimumBase = 0;
+    if (data[0] & 0x80u) {
+        if (size < 2)
+            return 0;
+        fields.lowerCase = kLowerCases[data[1] & 3u];
+        designEffect = (data[1] >> 2) & 7u;
+        minimumBase = (data[1] >> 5) & 7u;
+        fields.designEffect = kDesignEffects[designEffect];
+        fields.minimumBase = kMinimumBases[minimumBase];
+        text.remove_prefix(1);
+    }
+    const bool fieldsRead = designEffect < 6 && minimumBase < 6;
+    crosstab::Survey survey;
+    if (fieldsRead)
+        survey = {kDesignEffectValues[designEffect], kMinimumBaseValues[minimumBase], fields.lowerCase};
     std::optional<std::string> fromHtml;
     if (data[0] & 0x40u) {
         fromHtml = crosstab::TableTextFromHtml(text);
@@ -143,9 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::feclearexcept(FE_ALL_EXCEPT);
-    const crosstab::Page page = crosstab::ComputePage(text, level, correction, view);
+    const crosstab::Page page = crosstab::ComputePage(text, level, correction, view, fields);
     FUZZ_CHECK(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) == 0);
-    FUZZ_CHECK(Same(page, crosstab::ComputePage(text, level, correction, view)));
+    FUZZ_CHECK(Same(page, crosstab::ComputePage(text, level, correction, view, fields)));
+    if (designEffect <= 1) {
+        crosstab::SurveyFields other = fields;
+        other.designEffect = designEffect == 0 ? "1" : "";
+        FUZZ_CHECK(Same(page, crosstab::ComputePage(text, level, correction, view, other)));
+    }
 
     if (page.grid.empty()) {
         FUZZ_CHECK(Empty(page));
@@ -155,14 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    FUZZ_CHECK(fieldsRead);
     const crosstab::ReadResult read = crosstab::ReadTable(text);
     FUZZ_CHECK(read.table && read.note.empty());
     const crosstab::Table& table = *read.table;
     const std::size_t r = table.rows, c = table.columns;
     FUZZ_CHECK(r >= 2 && c >= 2 && c <= crosstab::kMaxColumns && table.counts.size() == r * c);
-    FUZZ_CHECK(page.grid.size() == r + 2 && page.shades.size() == r + 2);
-    for (std::size_t i = 0; i < r + 2; ++i)
+    const bool effective = survey.designEffect != 1 || !table.effectiveBases.empty();
+    FUZZ_CHECK(table.effectiveBases.empty() || table.effectiveBases.size() == c);
+    const std::size_t gridRows = r + 2 + (effective ? 1u : 0u);
+    FUZZ_CHECK(page.grid.size() == gridRows && page.shades.size() == gridRows);
+    for (std::size_t i = 0; i < gridRows; ++i)
         FUZZ_CHECK(page.grid[i].size() == c + 2 && page.shades[i].size() == c + 2);
+    FUZZ_CHECK((page.chiSquareCaption == crosstab::kRaoScottCaption) == effective);
     const bool single = !table.MultipleAnswers();
     FUZZ_CHECK(single || table.bases.size() == c);
     FUZZ_CHECK(!page.chiSquare.empty() == single && !page.df.empty() == single && !page.p.empty() == single
@@ -177,35 +242,76 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(page.note.find(Named(s)) != std::string::npos);
     }
     const Shape shape = ShapeOf(text);
-    FUZZ_CHECK(shape.lines == (table.headerRow ? 1u : 0u) + r + rowsAside + (single ? 0u : 1u));
+    FUZZ_CHECK(shape.lines
+               == (table.headerRow ? 1u : 0u) + r + rowsAside + (single ? 0u : 1u)
+                      + (table.effectiveBases.empty() ? 0u : 1u));
     FUZZ_CHECK(shape.lastCells == (table.labelColumn ? 1u : 0u) + c + columnsAside);
     FUZZ_CHECK(!page.copy.empty() && page.copy.back() == '\n');
-    FUZZ_CHECK(page.legend.empty() == (view == crosstab::View::Counts));
+    FUZZ_CHECK(page.legend.empty() == (view == crosstab::View::Counts && minimumBase == 0));
 
-    std::optional<crosstab::Analysis> none, bonferroni, holm;
+    std::optional<crosstab::Analysis> none, bonferroni, holm, larger, capitalsOnly;
+    crosstab::Survey largerSurvey = survey, capitalsSurvey = survey;
+    largerSurvey.designEffect *= 3;
+    capitalsSurvey.lowerCase = crosstab::LowerCase::None;
     const numeric::ComputationFaults faults = numeric::RunChecked([&] {
-        none = crosstab::Analyse(table, level, crosstab::Correction::None);
-        bonferroni = crosstab::Analyse(table, level, crosstab::Correction::Bonferroni);
-        holm = crosstab::Analyse(table, level, crosstab::Correction::Holm);
+        none = crosstab::Analyse(table, level, crosstab::Correction::None, survey);
+        bonferroni = crosstab::Analyse(table, level, crosstab::Correction::Bonferroni, survey);
+        holm = crosstab::Analyse(table, level, crosstab::Correction::Holm, survey);
+        capitalsOnly = crosstab::Analyse(table, level, correction, capitalsSurvey);
     });
-    FUZZ_CHECK(!faults.Failed() && none && bonferroni && holm);
+    FUZZ_CHECK(!faults.Failed() && none && bonferroni && holm && capitalsOnly);
+    // Smaller effective bases may meet the limits of floating point where
+    // the page did not; then there is nothing to compare.
+    if (numeric::RunChecked([&] { larger = crosstab::Analyse(table, level, correction, largerSurvey); }).Failed())
+        larger = capitalsOnly;
+    FUZZ_CHECK(larger);
 
-    const bool twoByTwo = single && Used(none->usedRows) == 2 && Used(none->usedColumns) == 2;
+    const bool twoByTwo = single && !effective && Used(none->usedRows) == 2 && Used(none->usedColumns) == 2;
     FUZZ_CHECK(page.yates.empty() != twoByTwo && page.yatesP.empty() != twoByTwo);
     FUZZ_CHECK(page.fisherP.empty() != (twoByTwo && table.whole && none->total <= 1e6));
 
-    for (const crosstab::Analysis* a : {&*none, &*bonferroni, &*holm}) {
-        FUZZ_CHECK(a->letters.size() == r * c);
+    for (const crosstab::Analysis* a : {&*none, &*bonferroni, &*holm, &*capitalsOnly}) {
+        FUZZ_CHECK(a->letters.size() == r * c && a->testedColumns.size() == c);
+        FUZZ_CHECK(a->effectiveBases.empty() != effective);
         for (const crosstab::PairTest& t : a->pairs)
-            FUZZ_CHECK(t.adjusted >= t.p && t.adjusted <= 1 && t.p >= 0);
+            FUZZ_CHECK(t.adjusted >= t.p && t.adjusted <= 1 && t.p >= 0 && a->testedColumns[t.first]
+                       && a->testedColumns[t.second]);
         for (std::size_t i = 0; i < r; ++i)
-            for (std::size_t j = 0; j < c; ++j)
-                if (!a->usedRows[i] || !a->usedColumns[j])
-                    FUZZ_CHECK(a->letters[i * c + j].empty());
+            for (std::size_t j = 0; j < c; ++j) {
+                const std::string& letters = a->letters[i * c + j];
+                if (!a->usedRows[i] || !a->usedColumns[j] || !a->testedColumns[j])
+                    FUZZ_CHECK(letters.empty());
+                for (std::size_t k = 0; k < c; ++k) {
+                    FUZZ_CHECK(!(letters.find(static_cast<char>('A' + k)) != std::string::npos
+                                 && letters.find(static_cast<char>('a' + k)) != std::string::npos));
+                    FUZZ_CHECK(a->testedColumns[k] || !HasLetterOf(letters, k));
+                }
+            }
+        for (std::size_t j = 0; j < c; ++j) {
+            FUZZ_CHECK(a->testedColumns[j] == (a->columnTotals[j] >= survey.minimumBase));
+            if (effective && a->columnTotals[j] > 0)
+                FUZZ_CHECK(a->effectiveBases[j] > 0);
+        }
     }
     for (std::size_t cell = 0; cell < r * c; ++cell) {
         FUZZ_CHECK(Among(holm->letters[cell], none->letters[cell]));
         FUZZ_CHECK(Among(bonferroni->letters[cell], holm->letters[cell]));
+        // A larger design effect: no new letter, no new capital.
+        const crosstab::Analysis& chosen = correction == crosstab::Correction::None   ? *none
+                                           : correction == crosstab::Correction::Holm ? *holm
+                                                                                      : *bonferroni;
+        FUZZ_CHECK(Among(larger->letters[cell], chosen.letters[cell]));
+        FUZZ_CHECK(Among(Capitals(larger->letters[cell]), Capitals(chosen.letters[cell])));
+        // Lower case only adds letters at the looser level.
+        FUZZ_CHECK(Capitals(chosen.letters[cell]) == capitalsOnly->letters[cell]);
+        if (!crosstab::LowerCaseOn(level, fields.lowerCase))
+            FUZZ_CHECK(chosen.letters[cell] == capitalsOnly->letters[cell]);
+    }
+    // The Base row marks the columns too small to test, and only those.
+    for (std::size_t j = 0; j < c; ++j) {
+        const std::string& base = page.grid[r + 1][j + 1];
+        const bool marked = minimumBase != 0 && none->columnTotals[j] > 0 && !none->testedColumns[j];
+        FUZZ_CHECK(!base.empty() && (base.back() == '*') == marked);
     }
     // The grid shows the chosen correction's letters after the percentage.
     const crosstab::Analysis& shown = correction == crosstab::Correction::None   ? *none

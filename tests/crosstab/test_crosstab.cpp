@@ -442,6 +442,577 @@ TEST(Crosstab, PairTestsOfT2MatchTheirWorkedFigures)
     }
 }
 
+// ---- Survey conventions: effective bases, two levels, a minimum base ----
+
+struct Survey {
+    std::string designEffect = {};
+    std::string minimumBase = {};
+    crosstab::LowerCase lowerCase = crosstab::LowerCase::None;
+};
+
+crosstab::Page ComputeSurvey(const std::string& text, const Survey& survey, View view = View::ColumnPercent,
+                             Correction correction = Correction::None, ConfidenceLevel level = ConfidenceLevel::k95)
+{
+    return crosstab::ComputePage(text, level, correction, view,
+                                 {survey.designEffect, survey.minimumBase, survey.lowerCase});
+}
+
+struct SurveyExample {
+    std::string id;
+    std::string text;
+    Survey survey;
+    View view;
+    Correction correction;
+    ConfidenceLevel level;
+    Grid grid;
+    std::string caption;
+    // chi-square, df, p, V, Yates, p (Yates), Fisher
+    std::vector<std::string> results;
+    std::string note, warning, legend;
+};
+
+class SurveyExamples : public testing::TestWithParam<SurveyExample> {};
+
+TEST_P(SurveyExamples, ShowEveryText)
+{
+    const SurveyExample& e = GetParam();
+    const crosstab::Page page = ComputeSurvey(e.text, e.survey, e.view, e.correction, e.level);
+    EXPECT_EQ(page.grid, e.grid);
+    EXPECT_EQ(page.chiSquareCaption, e.caption);
+    EXPECT_EQ((std::vector<std::string>{page.chiSquare, page.df, page.p, page.cramersV, page.yates, page.yatesP,
+                                        page.fisherP}),
+              e.results);
+    EXPECT_EQ(page.note, e.note);
+    EXPECT_EQ(page.warning, e.warning);
+    EXPECT_EQ(page.legend, e.legend);
+}
+
+const std::string kT2Effective = kT2 + "Effective base\t62.5\t80\t50\n";
+const std::string kEffectiveNote = "Effective bases: chi-square and residuals adjusted (Rao-Scott).";
+const std::string kEffectiveLegend95
+    = "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled variance on "
+      "effective bases, 95 % level, no correction).";
+const std::string kResidualsLegend95
+    = "+ / -: adjusted residual above 1.960 / below -1.960 (95 % level): more / fewer than expected.";
+const Grid kT1Percent{{"", "Men (A)", "Women (B)", "Total"},
+                      {"Agree", "45.0 B", "30.0", "37.5"},
+                      {"Disagree", "55.0", "70.0 A", "62.5"},
+                      {"Base", "100", "100", "200"}};
+const std::string kAgeGroups = Paste({"\tUnder 25\t25-44\t45+", "Yes\t15\t80\t40", "No\t10\t120\t160"});
+const std::vector<std::string> kAgeResults{"28.225", "2", "<0.0001", "0.258", "", "", ""};
+const std::vector<std::string> kAgeHeader{"", "Under 25 (A)", "25-44 (B)", "45+ (C)", "Total"};
+// The multiple answers with an Effective base row at the bottom: on 30
+// each, no pair differs any more (Price z 1.581, Service 1.690).
+const std::string kMultipleAnswersEffective = kMultipleAnswersPaste + "Effective base\t60\t30\t30\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Survey, SurveyExamples,
+    testing::Values(
+        // The pair z 2.191 / sqrt 2 = 1.549, P 0.1213: the letters go.
+        SurveyExample{"DesignEffect2",
+                      kT1,
+                      {"2"},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {{"", "Men (A)", "Women (B)", "Total"},
+                       {"Agree", "45.0", "30.0", "37.5"},
+                       {"Disagree", "55.0", "70.0", "62.5"},
+                       {"Base", "100", "100", "200"},
+                       {"Effective base", "50.0", "50.0", "100.0"}},
+                      crosstab::kRaoScottCaption,
+                      {"2.400", "1", "0.1213", "0.155", "", "", ""},
+                      kEffectiveNote + " Yates and Fisher not shown.",
+                      "",
+                      kEffectiveLegend95},
+        SurveyExample{"DesignEffect2Residuals",
+                      kT1,
+                      {"2"},
+                      View::Residuals,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {{"", "Men (A)", "Women (B)", "Total"},
+                       {"Agree", "1.55", "-1.55", ""},
+                       {"Disagree", "-1.55", "1.55", ""},
+                       {"Base", "100", "100", "200"},
+                       {"Effective base", "50.0", "50.0", "100.0"}},
+                      crosstab::kRaoScottCaption,
+                      {"2.400", "1", "0.1213", "0.155", "", "", ""},
+                      kEffectiveNote + " Yates and Fisher not shown.",
+                      "",
+                      "+ / -: adjusted residual above 1.960 / below -1.960 (95 % level, effective bases): more / "
+                      "fewer than expected."},
+        // The Expected view keeps the table's own units.
+        SurveyExample{"DesignEffect2Expected",
+                      kT1,
+                      {"2"},
+                      View::Expected,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {{"", "Men (A)", "Women (B)", "Total"},
+                       {"Agree", "37.50", "37.50", "75"},
+                       {"Disagree", "62.50", "62.50", "125"},
+                       {"Base", "100", "100", "200"},
+                       {"Effective base", "50.0", "50.0", "100.0"}},
+                      crosstab::kRaoScottCaption,
+                      {"2.400", "1", "0.1213", "0.155", "", "", ""},
+                      kEffectiveNote + " Yates and Fisher not shown.",
+                      "",
+                      "Expected count = row total \xC3\x97 column total / N: the count if rows and columns were "
+                      "independent."},
+        // A-B z 1.779 and B-C z 1.719 lose T2's B and C; A-C z 3.178 keeps C.
+        SurveyExample{"EffectiveBaseRow",
+                      kT2Effective,
+                      {},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kT2Header,
+                       {"Satisfied", "60.0 C", "45.0", "30.0", "45.0"},
+                       {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                       {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                       kT2Base,
+                       {"Effective base", "62.5", "80.0", "50.0", "192.5"}},
+                      crosstab::kRaoScottCaption,
+                      {"10.994", "4", "0.0266", "0.181", "", "", ""},
+                      kEffectiveNote,
+                      "",
+                      kEffectiveLegend95},
+        SurveyExample{"EffectiveBaseRowResiduals",
+                      kT2Effective,
+                      {},
+                      View::Residuals,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kT2Header,
+                       {"Satisfied", "2.71 +", "-0.23", "-2.63 -", ""},
+                       {"Neutral", "-0.98", "0.08", "0.96", ""},
+                       {"Dissatisfied", "-2.10 -", "0.18", "2.04 +", ""},
+                       kT2Base,
+                       {"Effective base", "62.5", "80.0", "50.0", "192.5"}},
+                      crosstab::kRaoScottCaption,
+                      {"10.994", "4", "0.0266", "0.181", "", "", ""},
+                      kEffectiveNote,
+                      "",
+                      "+ / -: adjusted residual above 1.960 / below -1.960 (95 % level, effective bases): more / "
+                      "fewer than expected."},
+        // A design effect divides the row's effective bases too.
+        SurveyExample{"EffectiveBaseRowAndDesignEffect",
+                      kT2 + "Effective base\t60\t80\t50\n",
+                      {"2"},
+                      View::Counts,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kT2Header,
+                       {"Satisfied", "60", "45", "30", "135"},
+                       {"Neutral", "25", "30", "35", "90"},
+                       {"Dissatisfied", "15", "25", "35", "75"},
+                       kT2Base,
+                       {"Effective base", "30.0", "40.0", "25.0", "95.0"}},
+                      crosstab::kRaoScottCaption,
+                      {"5.386", "4", "0.2499", "0.181", "", "", ""},
+                      kEffectiveNote,
+                      "",
+                      ""},
+        // Pair tests on the effective bases; no chi-square to adjust.
+        SurveyExample{"MultipleAnswersWithEffectiveBases",
+                      kMultipleAnswersEffective,
+                      {},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {{"", "North (A)", "South (B)", "Total"},
+                       {"Price", "50.0", "30.0", "40.0"},
+                       {"Quality", "40.0", "60.0", "50.0"},
+                       {"Service", "40.0", "20.0", "30.0"},
+                       {"Base", "150", "150", "300"},
+                       {"Effective base", "30.0", "30.0", "60.0"}},
+                      crosstab::kRaoScottCaption,
+                      kNoResults,
+                      kMultipleAnswers + " Effective bases: pair tests adjusted.",
+                      "",
+                      kEffectiveLegend95},
+        // Design effect "1" is the empty field: Pearson, Yates and Fisher.
+        SurveyExample{"DesignEffectOne",
+                      kT1,
+                      {" 1.0 "},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      kT1Percent,
+                      crosstab::kChiSquareCaption,
+                      kT1Results,
+                      "",
+                      "",
+                      kLettersLegend95},
+        // B-C adjusted 0.0854 < 0.10 gives lower case; A-B's 0.1010 nothing.
+        SurveyExample{"Bonferroni95LowerCase90",
+                      kT2,
+                      {"", "", crosstab::LowerCase::k90},
+                      View::ColumnPercent,
+                      Correction::Bonferroni,
+                      ConfidenceLevel::k95,
+                      {kT2Header,
+                       {"Satisfied", "60.0 C", "45.0 c", "30.0", "45.0"},
+                       {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                       {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                       kT2Base},
+                      crosstab::kChiSquareCaption,
+                      kT2Results,
+                      "",
+                      "",
+                      "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+                      "variance, 95 % level, lower case 90 %, Bonferroni correction per row)."},
+        // Letters in column order whatever their case.
+        SurveyExample{"At99LowerCase95",
+                      kT2,
+                      {"", "", crosstab::LowerCase::k95},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k99,
+                      {kT2Header,
+                       {"Satisfied", "60.0 bC", "45.0 c", "30.0", "45.0"},
+                       {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                       {"Dissatisfied", "15.0", "25.0", "35.0 A", "25.0"},
+                       kT2Base},
+                      crosstab::kChiSquareCaption,
+                      kT2Results,
+                      "",
+                      "",
+                      "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+                      "variance, 99 % level, lower case 95 %, no correction)."},
+        // Not looser: capitals only, as without lower case, and said.
+        SurveyExample{"At90LowerCase95IsOff",
+                      kT2,
+                      {"", "", crosstab::LowerCase::k95},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k90,
+                      {kT2Header,
+                       {"Satisfied", "60.0 BC", "45.0 C", "30.0", "45.0"},
+                       {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                       {"Dissatisfied", "15.0", "25.0 A", "35.0 A", "25.0"},
+                       kT2Base},
+                      crosstab::kChiSquareCaption,
+                      kT2Results,
+                      "Lower case off: 95 % is not looser than 90 %.",
+                      "",
+                      "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+                      "variance, 90 % level, no correction)."},
+        SurveyExample{"LowerCaseAtTheLevelIsOff",
+                      kT1,
+                      {"", "", crosstab::LowerCase::k95},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      kT1Percent,
+                      crosstab::kChiSquareCaption,
+                      kT1Results,
+                      "Lower case off: 95 % is not looser than 95 %.",
+                      "",
+                      kLettersLegend95},
+        // Residual marks stay at the chosen level: 2.19 is unmarked at 99 %
+        // whatever the lower case.
+        SurveyExample{"ResidualsKeepOneLevel",
+                      kT1,
+                      {"", "", crosstab::LowerCase::k80},
+                      View::Residuals,
+                      Correction::None,
+                      ConfidenceLevel::k99,
+                      {{"", "Men (A)", "Women (B)", "Total"},
+                       {"Agree", "2.19", "-2.19", ""},
+                       {"Disagree", "-2.19", "2.19", ""},
+                       {"Base", "100", "100", "200"}},
+                      crosstab::kChiSquareCaption,
+                      kT1Results,
+                      "",
+                      "",
+                      "+ / -: adjusted residual above 2.576 / below -2.576 (99 % level): more / fewer than expected."},
+        // Under 25 (base 25) is neither tested nor a letter to others.
+        SurveyExample{"MinimumBase30",
+                      kAgeGroups,
+                      {"", "30"},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kAgeHeader,
+                       {"Yes", "60.0", "40.0 C", "20.0", "31.8"},
+                       {"No", "40.0", "60.0", "80.0 B", "68.2"},
+                       {"Base", "25*", "200", "200", "425"}},
+                      crosstab::kChiSquareCaption,
+                      kAgeResults,
+                      "",
+                      "",
+                      kLettersLegend95 + " * Base below 30: not tested."},
+        SurveyExample{"MinimumBaseEmpty",
+                      kAgeGroups,
+                      {},
+                      View::ColumnPercent,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kAgeHeader,
+                       {"Yes", "60.0 C", "40.0 C", "20.0", "31.8"},
+                       {"No", "40.0", "60.0", "80.0 AB", "68.2"},
+                       {"Base", "25", "200", "200", "425"}},
+                      crosstab::kChiSquareCaption,
+                      kAgeResults,
+                      "",
+                      "",
+                      kLettersLegend95},
+        // Every view explains the mark, the Counts view with that alone.
+        SurveyExample{"MinimumBaseCounts",
+                      kAgeGroups,
+                      {"", " 30 "},
+                      View::Counts,
+                      Correction::None,
+                      ConfidenceLevel::k95,
+                      {kAgeHeader,
+                       {"Yes", "15", "80", "40", "135"},
+                       {"No", "10", "120", "160", "290"},
+                       {"Base", "25*", "200", "200", "425"}},
+                      crosstab::kChiSquareCaption,
+                      kAgeResults,
+                      "",
+                      "",
+                      "* Base below 30: not tested."},
+        // Every option at once: the longest legend, both sentences.
+        SurveyExample{"EveryOption",
+                      kT2Effective,
+                      {"1.5", "100", crosstab::LowerCase::k80},
+                      View::ColumnPercent,
+                      Correction::Holm,
+                      ConfidenceLevel::k90,
+                      {kT2Header,
+                       {"Satisfied", "60.0 C", "45.0", "30.0", "45.0"},
+                       {"Neutral", "25.0", "30.0", "35.0", "30.0"},
+                       {"Dissatisfied", "15.0", "25.0", "35.0 a", "25.0"},
+                       kT2Base,
+                       {"Effective base", "41.7", "53.3", "33.3", "128.3"}},
+                      crosstab::kRaoScottCaption,
+                      {"7.329", "4", "0.1195", "0.181", "", "", ""},
+                      kEffectiveNote,
+                      "",
+                      "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+                      "variance on effective bases, 90 % level, lower case 80 %, Holm correction per row). * Base "
+                      "below 100: not tested."}),
+    CaseName<SurveyExample>);
+
+// The pair tests behind the survey examples, as R gives them: z on the
+// effective bases, P = 2 * pnorm(-|z|).
+TEST(Survey, PairTestsOnEffectiveBasesMatchTheirWorkedFigures)
+{
+    struct Expect {
+        std::string id;
+        std::string text;
+        double designEffect;
+        std::size_t row, first, second;
+        double z, p;
+    };
+    const Expect expected[] = {
+        {"T1, design effect 2", kT1, 2, 0, 0, 1, 1.549, 0.1213},
+        {"T2, Effective base row", kT2Effective, 1, 0, 0, 1, 1.779, 0.0752},
+        {"T2, Effective base row", kT2Effective, 1, 0, 0, 2, 3.178, 0.00148},
+        {"T2, Effective base row", kT2Effective, 1, 0, 1, 2, 1.719, 0.0857},
+        {"Multiple answers on effective bases of 30", kMultipleAnswersEffective, 1, 0, 0, 1, 1.581, 0.1138},
+        {"Multiple answers on effective bases of 30", kMultipleAnswersEffective, 1, 2, 0, 1, 1.690, 0.0910},
+    };
+    for (const Expect& x : expected) {
+        SCOPED_TRACE(x.id);
+        const auto a = crosstab::Analyse(Read(x.text), ConfidenceLevel::k95, Correction::None, {x.designEffect});
+        ASSERT_TRUE(a);
+        const auto test = std::find_if(a->pairs.begin(), a->pairs.end(), [&x](const crosstab::PairTest& t) {
+            return t.row == x.row && t.first == x.first && t.second == x.second;
+        });
+        ASSERT_NE(test, a->pairs.end());
+        EXPECT_NEAR(test->z, x.z, 5e-4);
+        EXPECT_NEAR(test->p, x.p, x.p * 2e-3);
+    }
+}
+
+// One design effect is the first-order Rao-Scott correction: chi-square
+// and residuals divided by d and its root, the pair z by the root; V and
+// the expected counts stay.
+TEST(Survey, OneDesignEffectDividesTheStatistics)
+{
+    for (const std::string& text : {kT1, kT2, kT2Effective, kAgeGroups}) {
+        const crosstab::Table table = Read(text);
+        const auto plain = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::None);
+        const auto weighted = crosstab::Analyse(table, ConfidenceLevel::k95, Correction::None, {2.5});
+        ASSERT_TRUE(plain && weighted);
+        EXPECT_NEAR(weighted->chiSquare, plain->chiSquare / 2.5, 1e-12 * plain->chiSquare);
+        EXPECT_EQ(weighted->cramersV, plain->cramersV);
+        EXPECT_EQ(weighted->expected, plain->expected);
+        for (std::size_t cell = 0; cell < plain->residuals.size(); ++cell)
+            EXPECT_NEAR(weighted->residuals[cell], plain->residuals[cell] / std::sqrt(2.5), 1e-12);
+        ASSERT_EQ(weighted->pairs.size(), plain->pairs.size());
+        for (std::size_t t = 0; t < plain->pairs.size(); ++t)
+            EXPECT_NEAR(weighted->pairs[t].z, plain->pairs[t].z / std::sqrt(2.5), 1e-12);
+        EXPECT_FALSE(weighted->yates || weighted->fisherP);
+    }
+}
+
+// Columns below the minimum base are left out of m: in the age groups' rows only B-C
+// is tested, so Bonferroni keeps its P.
+TEST(Survey, ColumnsBelowTheMinimumBaseAreNotCounted)
+{
+    crosstab::Survey survey;
+    survey.minimumBase = 30;
+    const auto a = crosstab::Analyse(Read(kAgeGroups), ConfidenceLevel::k95, Correction::Bonferroni, survey);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->testedColumns, (std::vector<bool>{false, true, true}));
+    ASSERT_EQ(a->pairs.size(), 2u);
+    for (const crosstab::PairTest& t : a->pairs) {
+        EXPECT_EQ(t.first, 1u);
+        EXPECT_EQ(t.second, 2u);
+        EXPECT_EQ(t.adjusted, t.p);
+    }
+    // At exactly the minimum a column is tested.
+    survey.minimumBase = 25;
+    EXPECT_EQ(crosstab::Analyse(Read(kAgeGroups), ConfidenceLevel::k95, Correction::None, survey)->testedColumns,
+              (std::vector<bool>{true, true, true}));
+}
+
+// The copy keeps every figure a number: letters of both cases, the base's
+// "*" and the effective bases in cells of their own.
+TEST(Survey, CopiesTheNewRowsAndTheLettersCase)
+{
+    EXPECT_EQ(
+        FirstLines(ComputeSurvey(kT1, {"2"}, View::Residuals).copy, 7),
+        Paste({"\tMen (A)\tA +/-\tWomen (B)\tB +/-\tTotal", "Agree\t1.55\t\t-1.55\t\t", "Disagree\t-1.55\t\t1.55\t\t",
+               "Base\t100\t\t100\t\t200", "Effective base\t50.0\t\t50.0\t\t100.0", "", "Rao-Scott chi-square\t2.400"}));
+    EXPECT_EQ(FirstLines(ComputeSurvey(kT2, {"", "", crosstab::LowerCase::k95}, View::ColumnPercent, Correction::None,
+                                       ConfidenceLevel::k99)
+                             .copy,
+                         2),
+              Paste({"\tNorth (A)\tA sig.\tCentre (B)\tB sig.\tSouth (C)\tC sig.\tTotal",
+                     "Satisfied\t60.0\tbC\t45.0\tc\t30.0\t\t45.0"}));
+    const crosstab::Page marked = ComputeSurvey(kAgeGroups, {"", "30"});
+    EXPECT_EQ(FirstLines(marked.copy, 4).substr(FirstLines(marked.copy, 3).size()),
+              Paste({"Base\t25\t*\t200\t\t200\t\t425"}));
+    EXPECT_NE(marked.copy.find("no correction). * Base below 30: not tested.\n"), std::string::npos);
+    // The views without a cell for marks copy the grid as shown.
+    EXPECT_EQ(FirstLines(ComputeSurvey(kAgeGroups, {"2", "30"}, View::Counts).copy, 5),
+              Paste({"\tUnder 25 (A)\t25-44 (B)\t45+ (C)\tTotal", "Yes\t15\t80\t40\t135", "No\t10\t120\t160\t290",
+                     "Base\t25*\t200\t200\t425", "Effective base\t12.5\t100.0\t100.0\t212.5"}));
+    // Neither new row is shaded.
+    const crosstab::Page page = ComputeSurvey(kT2Effective, {"", "101"});
+    ASSERT_EQ(page.shades.size(), 6u);
+    for (std::size_t row : {4u, 5u})
+        EXPECT_EQ(page.shades[row], std::vector<crosstab::Shade>(5, crosstab::Shade::None));
+}
+
+// The fields at their start values, and a design effect of 1, change
+// nothing at all.
+TEST(Survey, StartValuesChangeNothing)
+{
+    for (const std::string& text : {kT1, kT2, kMultipleAnswersPaste, kAgeGroups}) {
+        for (View view : {View::ColumnPercent, View::Residuals}) {
+            const crosstab::Page before = Compute(text, view, Correction::Holm);
+            for (const char* designEffect : {"", "  ", "1", "1.000"}) {
+                const crosstab::Page page = ComputeSurvey(text, {designEffect}, view, Correction::Holm);
+                EXPECT_EQ(page.grid, before.grid);
+                EXPECT_EQ(page.copy, before.copy);
+                EXPECT_EQ(page.chiSquareCaption, crosstab::kChiSquareCaption);
+            }
+        }
+    }
+}
+
+struct SurveyNote {
+    std::string id;
+    std::string text;
+    Survey survey;
+    std::string note;
+    bool fault = true;  // then nothing else is shown
+    std::string warning = {};
+};
+
+class SurveyNotes : public testing::TestWithParam<SurveyNote> {};
+
+TEST_P(SurveyNotes, SayWhatIsWrongOrNotable)
+{
+    const SurveyNote& c = GetParam();
+    const crosstab::Page page = ComputeSurvey(c.text, c.survey);
+    EXPECT_EQ(page.note, c.note);
+    EXPECT_EQ(page.warning, c.warning);
+    EXPECT_EQ(page.grid.empty(), c.fault);
+    if (c.fault) {
+        EXPECT_EQ(page.chiSquare + page.df + page.p + page.cramersV + page.legend + page.copy, "");
+        EXPECT_EQ(page.chiSquareCaption, crosstab::kChiSquareCaption);
+    }
+}
+
+const std::string kDeffFault = "Design effect: \"0\" is not a number above 0.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Survey, SurveyNotes,
+    testing::Values(
+        SurveyNote{"DesignEffectZero", kT1, {" 0 "}, kDeffFault},
+        SurveyNote{"DesignEffectNegative", kT1, {"-1"}, "Design effect: \"-1\" is not a number above 0."},
+        SurveyNote{"DesignEffectText", kT1, {"abc"}, "Design effect: \"abc\" is not a number above 0."},
+        SurveyNote{"DesignEffectDecimalComma", kT1, {"1,5"}, "Design effect: \"1,5\" is not a number above 0."},
+        SurveyNote{"DesignEffectQuotedAsCells",
+                   kT1,
+                   {"1.5 is what the weights said"},
+                   "Design effect: \"1.5 is what the weig...\" is not a number above 0."},
+        // Below 1 is allowed (a design more efficient than a simple sample).
+        SurveyNote{"DesignEffectBelowOne", kT1, {"0.5"}, kEffectiveNote + " Yates and Fisher not shown.", false},
+        SurveyNote{"MinimumBaseOne", kT1, {"", "1"}, "Minimum base: \"1\" is not a number of at least 2."},
+        SurveyNote{"MinimumBaseText", kT1, {"", "n=30"}, "Minimum base: \"n=30\" is not a number of at least 2."},
+        SurveyNote{"DesignEffectBeforeMinimumBase", kT1, {"0", "1"}, kDeffFault},
+        // The text's faults come first; an empty memo shows nothing.
+        SurveyNote{"TextFaultFirst",
+                   Paste({"1 2", "3 -4"}),
+                   {"0", "1"},
+                   "Row 2, column 2: \"-4\" is negative; counts cannot be below 0."},
+        SurveyNote{"FewerThanTwoUsedFirst",
+                   Paste({"\tA\tB\tC", "x\t1\t0\t2", "y\t0\t0\t0"}),
+                   {"0"},
+                   "Fewer than 2 rows or 2 columns have counts above 0."},
+        SurveyNote{"EmptyMemo", " \n\t\n", {"0", "1", crosstab::LowerCase::k95}, ""},
+        // An effective base is read with the text, before the fields.
+        SurveyNote{"EffectiveBaseEmpty",
+                   kT1 + "Effective base\t50\t\n",
+                   {"0"},
+                   "Row 4, column 3: effective base \"\" must be above 0."},
+        SurveyNote{"EffectiveBaseZero",
+                   Paste({"\tMen\tWomen", "Effective base\t-\t50", "Agree\t45\t30", "Disagree\t55\t70"}),
+                   {},
+                   "Row 2, column 2: effective base \"-\" must be above 0."},
+        SurveyNote{"TwoEffectiveBaseRows",
+                   Paste({"\tMen\tWomen", "Eff. base\t50\t50", "Agree\t45\t30", "Disagree\t55\t70",
+                          "Effective sample size\t50\t50"}),
+                   {},
+                   "Rows 2 and 5 are both effective base rows."},
+        // A column without counts needs no effective base; the all-zero
+        // sentence names it, and the minimum base does not mark it.
+        SurveyNote{
+            "EmptyColumnWithoutEffectiveBase",
+            Paste({"\tMen\tNone\tWomen", "Agree\t45\t0\t30", "Disagree\t55\t0\t70", "Effective base\t50\t0\t50"}),
+            {"", "30"},
+            "All counts 0, left out of the statistics: column \"None (B)\". " + kEffectiveNote
+                + " Yates and Fisher not shown.",
+            false},
+        // The lower-case sentence comes before the effective bases'.
+        SurveyNote{"BothSentences",
+                   kT2Effective,
+                   {"", "", crosstab::LowerCase::k95},
+                   "Lower case off: 95 % is not looser than 95 %. " + kEffectiveNote,
+                   false},
+        SurveyNote{"EffectiveExpectedCounts",
+                   kT1,
+                   {"20"},
+                   kEffectiveNote + " Yates and Fisher not shown.",
+                   false,
+                   "4 cells (100.0 %) have an effective expected count below 5; the smallest is 1.88."},
+        SurveyNote{"OneEffectiveExpectedCount",
+                   Paste({"2 10", "10 50"}),
+                   {"1.5"},
+                   kEffectiveNote + " Yates and Fisher not shown.",
+                   false,
+                   "1 cell (25.0 %) has an effective expected count below 5; the smallest is 1.33."}),
+    CaseName<SurveyNote>);
+
 // ---- Notes ----
 
 struct NoteCase {
