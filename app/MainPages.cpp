@@ -60,21 +60,26 @@ private:
     std::function<void()> m_run;
 };
 
-// Shows the table's own window, at the size that shows it all the first
-// time; brought to the front when it is open already.
-void OpenTableWindow(const page::TableWindow& table)
+// Shows the table's own window, filled by a recompute of its page (a
+// closed one is not kept filled) and, the first time, at the size that
+// shows it all; brought to the front when it is open already. All of it
+// before the event loop paints the window.
+void OpenTableWindow(const page::TableWindow& table, const std::function<void()>& recompute)
 {
     QWidget* window = table.window;
-    if (!window->property("pqtSized").toBool()) {
-        window->setProperty("pqtSized", true);
-        page::SizeToContents(table);
+    if (!window->isVisible()) {
+        window->show();
+        recompute();
+        if (!window->property("pqtSized").toBool()) {
+            window->setProperty("pqtSized", true);
+            page::SizeToContents(table);
+        }
     }
-    window->show();
     window->raise();
     window->activateWindow();
 }
 
-void BindTableWindow(const page::Declaration& page)
+void BindTableWindow(const page::Declaration& page, const std::function<void()>& recompute)
 {
     const page::TableWindow& table = page.tableWindow;
     // Escape closes it as it closes a dialog; closing only hides it.
@@ -85,9 +90,10 @@ void BindTableWindow(const page::Declaration& page)
     table.window->addAction(close);
     if (table.openButton)
         QObject::connect(table.openButton, &QAbstractButton::clicked, table.window,
-                         [&table] { OpenTableWindow(table); });
+                         [&table, recompute] { OpenTableWindow(table, recompute); });
     // Anywhere in the page's table, on a cell or beside them.
-    new EventHook(page.table->viewport(), QEvent::MouseButtonDblClick, [&table] { OpenTableWindow(table); });
+    new EventHook(page.table->viewport(), QEvent::MouseButtonDblClick,
+                  [&table, recompute] { OpenTableWindow(table, recompute); });
     QWidget* owner = table.window->parentWidget()->window();
     new EventHook(owner, QEvent::Close, [&table] { table.window->close(); });
 }
@@ -195,7 +201,7 @@ void TDuzurIzevoForm::BindPages()
         if (page.table)
             page::SetUpTable(page.table);
         if (page.tableWindow.window)
-            BindTableWindow(page);
+            BindTableWindow(page, [this, &page] { Run([this, &page] { RecomputePage(page); }); });
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
     }

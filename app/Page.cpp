@@ -314,7 +314,9 @@ void Write(const Declaration& page, const Outcome& outcome)
             page.lines[i].label->setText(QString::fromStdString(outcome.lines[i]));
     if (page.table)
         FillTable(page.table, outcome.table, outcome.shades);
-    if (page.tableWindow.table) {
+    // A closed window is filled when it opens (see OpenTableWindow), not at
+    // every keystroke.
+    if (page.tableWindow.table && page.tableWindow.window->isVisible()) {
         FillTable(page.tableWindow.table, outcome.table, outcome.shades);
         QStringList notes;
         if (page.note && !page.note->text().isEmpty())
