@@ -112,9 +112,9 @@ struct Line {
 // closed or on Escape, and when the page's window closes) holding a table
 // that shows what the page's table shows and a label with the note and the
 // lines, each that is not empty, one a line. The open button and a double
-// click on the page's table open it (or raise it when open); it follows
-// every recompute, and opens first at the size that shows it all (within
-// the screen).
+// click on the page's table open it (or raise it when open); while open it
+// follows every recompute (opening recomputes the page), and it opens
+// first at the size that shows it all (within the screen).
 struct TableWindow {
     QWidget* window = nullptr;
     QTableWidget* table = nullptr;

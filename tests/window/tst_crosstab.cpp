@@ -536,6 +536,8 @@ private slots:
         QCOMPARE(MemoCT(w.get())->toPlainText(), memo);
         QCOMPARE(GridRows(Grid(w.get())), grid);
         QCOMPARE(harness::TextOf(harness::Find<QWidget>(w.get(), "LblNoteCT")), note);
+        // Two lines may cut a long note: its tool tip holds it whole.
+        QCOMPARE(harness::Find<QLabel>(w.get(), "LblNoteCT")->toolTip(), note);
         if (!grid.isEmpty())
             QCOMPARE(Shown(w.get()), Computed(w.get()).shown);
         QTest::keySequence(MemoCT(w.get()), QKeySequence::Undo);
