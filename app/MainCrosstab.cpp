@@ -1,18 +1,66 @@
 // The crosstab page: a table of counts pasted into MemoCT is lettered,
-// tested and shown in GridCT at every change of the text or a radio. The
-// page never changes the pasted text and shows no message box: what cannot
-// be read as a table leaves the page empty, with a note saying why.
+// tested and shown in GridCT (and in the table's own window) at every
+// change of the text or a radio. The page never changes the pasted text
+// and shows no message box: what cannot be read as a table leaves the page
+// empty, with a note saying why. A spreadsheet's HTML copy is pasted as the
+// plain values its cells carry.
 #include "app/MainPages.h"
 
+#include "app/PastedTableEdit.h"
 #include "crosstab/Crosstab.h"
 #include "ui_Main.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Each pasted column starts a tab stop on, however long its widest cell:
+// the stops are as far apart as the widest cell and a gap of 16 pixels
+// (64 pixels at least, and for text without tabs).
+void SetTabStops(QPlainTextEdit* memo)
+{
+    static QHash<QString, qreal> advances;
+    static QFont measured;
+    if (memo->font() != measured || advances.size() > 100000) {
+        measured = memo->font();
+        advances.clear();
+    }
+    const QFontMetricsF metrics(memo->font());
+    const std::string text = memo->toPlainText().toStdString();
+    qreal widest = 0;
+    for (const std::string_view cell : crosstab::TabSeparatedCells(text)) {
+        const QString key = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        auto it = advances.constFind(key);
+        if (it == advances.constEnd())
+            it = advances.insert(key, metrics.horizontalAdvance(key));
+        widest = std::max(widest, *it);
+    }
+    const qreal distance = std::max(64.0, std::ceil(widest) + 16);
+    if (memo->tabStopDistance() != distance)
+        memo->setTabStopDistance(distance);
+}
+
+page::Shade ShadeOf(crosstab::Shade shade)
+{
+    switch (shade) {
+    case crosstab::Shade::Letters: return page::Shade::Marked;
+    case crosstab::Shade::Above: return page::Shade::Above;
+    case crosstab::Shade::Below: return page::Shade::Below;
+    case crosstab::Shade::None: break;
+    }
+    return page::Shade::None;
+}
+
+}  // namespace
 
 std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const page::Sources&)
 {
@@ -20,9 +68,24 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
     using crosstab::View;
     const Ui::TDuzurIzevoForm* ui = &form;
     std::vector<page::Declaration> pages;
+    page::TableWindow tableWindow = page::NewTableWindow(ui->TabSheet22->window(), ui->GridCT);
+    tableWindow.window->setObjectName(QStringLiteral("WindowTableCT"));
+    tableWindow.window->setWindowTitle(QStringLiteral("Crosstab"));
+    tableWindow.window->setAccessibleName(QStringLiteral("Crosstab table window"));
+    tableWindow.table->setObjectName(QStringLiteral("GridTableCT"));
+    tableWindow.table->setAccessibleName(QStringLiteral("Crosstab, own window"));
+    tableWindow.notes->setObjectName(QStringLiteral("LblTableNotesCT"));
+    tableWindow.openButton = ui->ButtonOpenCT;
+    PastedTableEdit* memo = ui->MemoCT;
     pages.push_back({.name = "AnyCrosstabChange",
                      .sheet = ui->TabSheet22,
-                     .inputs = {{ui->MemoCT}},
+                     .inputs = {{.field = memo,
+                                 .handler =
+                                     [memo](const page::Recompute& recompute) {
+                                         SetTabStops(memo);
+                                         recompute();
+                                     },
+                                 .readHtml = [](std::string_view html) { return crosstab::TableTextFromHtml(html); }}},
                      .choices = {page::LevelChoice(ui->LblLevelCT, ui->RbCT80, ui->RbCT90, ui->RbCT95, ui->RbCT99),
                                  {{{ui->RbNoneCT, static_cast<int>(Correction::None)},
                                    {ui->RbBonferroniCT, static_cast<int>(Correction::Bonferroni)},
@@ -45,14 +108,24 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
                              crosstab::Page p = crosstab::ComputePage(in.texts[0], page::LevelOf(in.choices[0]),
                                                                       static_cast<Correction>(in.choices[1]),
                                                                       static_cast<View>(in.choices[2]));
+                             std::vector<std::vector<page::Shade>> shades;
+                             shades.reserve(p.shades.size());
+                             for (const std::vector<crosstab::Shade>& row : p.shades) {
+                                 shades.emplace_back();
+                                 shades.back().reserve(row.size());
+                                 for (const crosstab::Shade shade : row)
+                                     shades.back().push_back(ShadeOf(shade));
+                             }
                              return page::Outcome{.texts
                                                   = {p.chiSquare, p.df, p.p, p.yates, p.yatesP, p.fisherP, p.cramersV},
                                                   .note = std::move(p.note),
                                                   .table = std::move(p.grid),
+                                                  .shades = std::move(shades),
                                                   .lines = {std::move(p.legend), std::move(p.warning)},
                                                   .report = std::move(p.copy)};
                          },
                      .table = ui->GridCT,
+                     .tableWindow = tableWindow,
                      .lines = {{ui->LblLegendCT}, {ui->LblWarnCT, true}},
                      .copyButton = ui->ButtonCopyCT});
     return pages;

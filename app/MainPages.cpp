@@ -4,20 +4,24 @@
 #include "app/MainPages.h"
 
 #include "app/Main.h"
+#include "app/PastedTableEdit.h"
 #include "app/Platform.h"
 #include "stats/HtmlTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +35,67 @@ void CopyAsTextAndTable(const std::string& report)
 {
     platform::SetClipboardTextAndHtml(QString::fromStdString(report),
                                       QString::fromStdString(stats::ReportAsHtmlTable(report, true)));
+}
+
+// Runs a function on the events of one kind that reach an object, and lets
+// them go on.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* watched, QEvent::Type type, std::function<void()> run)
+        : QObject(watched), m_type(type), m_run(std::move(run))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_run();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_run;
+};
+
+// Shows the table's own window, filled by a recompute of its page (a
+// closed one is not kept filled) and, the first time, at the size that
+// shows it all; brought to the front when it is open already. All of it
+// before the event loop paints the window.
+void OpenTableWindow(const page::TableWindow& table, const std::function<void()>& recompute)
+{
+    QWidget* window = table.window;
+    if (!window->isVisible()) {
+        window->show();
+        recompute();
+        if (!window->property("pqtSized").toBool()) {
+            window->setProperty("pqtSized", true);
+            page::SizeToContents(table);
+        }
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void BindTableWindow(const page::Declaration& page, const std::function<void()>& recompute)
+{
+    const page::TableWindow& table = page.tableWindow;
+    // Escape closes it as it closes a dialog; closing only hides it.
+    auto* close = new QAction(table.window);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, table.window, &QWidget::close);
+    table.window->addAction(close);
+    if (table.openButton)
+        QObject::connect(table.openButton, &QAbstractButton::clicked, table.window,
+                         [&table, recompute] { OpenTableWindow(table, recompute); });
+    // Anywhere in the page's table, on a cell or beside them.
+    new EventHook(page.table->viewport(), QEvent::MouseButtonDblClick,
+                  [&table, recompute] { OpenTableWindow(table, recompute); });
+    QWidget* owner = table.window->parentWidget()->window();
+    new EventHook(owner, QEvent::Close, [&table] { table.window->close(); });
 }
 
 // The instruments, each with the function of its file that declares its
@@ -121,6 +186,22 @@ void TDuzurIzevoForm::BindPages()
             connect(page.copyButton, &QAbstractButton::clicked, this,
                     [this, &page] { Run([this, &page] { CopyPageReport(page); }); });
         }
+        for (const page::Input& input : page.inputs)
+            if (input.readHtml) {
+                auto* edit = qobject_cast<PastedTableEdit*>(input.field);
+                if (!edit)
+                    throw std::logic_error("an input reading HTML is a PastedTableEdit");
+                edit->setHtmlReader([read = input.readHtml](const QString& html) -> std::optional<QString> {
+                    const std::optional<std::string> text = read(html.toStdString());
+                    if (!text)
+                        return std::nullopt;
+                    return QString::fromStdString(*text);
+                });
+            }
+        if (page.table)
+            page::SetUpTable(page.table);
+        if (page.tableWindow.window)
+            BindTableWindow(page, [this, &page] { Run([this, &page] { RecomputePage(page); }); });
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
     }

@@ -1,21 +1,29 @@
 #include "app/Page.h"
 
 #include "app/Platform.h"
+#include "app/Theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -90,8 +98,28 @@ Qt::Alignment CellAlignment(std::size_t column)
     return Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight);
 }
 
-// Text widths in one font, remembered: measuring a text shapes it, and a
-// table's texts mostly come back from one keystroke to the next.
+// Where a cell keeps its shade (a page::Shade).
+constexpr int kShadeRole = Qt::UserRole + 1;
+
+// Paints each cell on its shade, the colour taken from the palette it is
+// painted with, so a switch of the desktop's theme needs nothing more.
+class ShadingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int shade = index.data(kShadeRole).toInt();
+        if (shade != static_cast<int>(Shade::None))
+            option->backgroundBrush = ShadeColour(static_cast<Shade>(shade), option->palette);
+    }
+};
+
+// Cell widths in one table's font, remembered by text: asking the delegate
+// lays the text out, and a table's texts mostly come back from one
+// keystroke to the next.
 class TextWidths {
 public:
     void Use(const QFont& font)
@@ -101,11 +129,12 @@ public:
             m_widths.clear();
         }
     }
-    int Of(const QString& text)
+    template <typename Measure>
+    int Of(const QString& text, const Measure& measure)
     {
         auto it = m_widths.constFind(text);
         if (it == m_widths.constEnd())
-            it = m_widths.insert(text, QFontMetrics(m_font).horizontalAdvance(text));
+            it = m_widths.insert(text, measure());
         return *it;
     }
 
@@ -114,7 +143,21 @@ private:
     QHash<QString, int> m_widths;
 };
 
-void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
+// What the view hands its delegate to paint a cell, as far as the cell's
+// size depends on it.
+QStyleOptionViewItem CellOption(const QTableWidget* table)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.widget = table;
+    option.textElideMode = table->textElideMode();
+    return option;
+}
+
+void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
+               const std::vector<std::vector<Shade>>& shades)
 {
     table->setUpdatesEnabled(false);
     const std::size_t columns = rows.empty() ? 0 : rows.front().size();
@@ -124,47 +167,137 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
     // thousands of cells, and every set text costs the view.
     table->setRowCount(rowCount);
     table->setColumnCount(static_cast<int>(columns));
-    // Each column as wide as its widest text. Measured here rather than by
-    // resizeColumnsToContents, which asks the delegate for every cell and
-    // took most of a keystroke's time on a table of a few thousand cells.
+    // Each column as wide as the delegate draws its widest text (and the
+    // grid line), or its heading as the header draws it, with a few pixels
+    // to spare: text is laid out at fractional advances that whole-pixel
+    // measures round away, and a column a pixel short shows "...". Asked
+    // once per text rather than by resizeColumnsToContents, which asks for
+    // every cell and took most of a keystroke's time on a large table.
     QHeaderView* header = table->horizontalHeader();
-    QStyle* style = table->style();
+    QAbstractItemDelegate* delegate = table->itemDelegate();
     static TextWidths cellWidths;
     cellWidths.Use(table->font());
-    const int cellMargin
-        = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + (table->showGrid() ? 1 : 0);
-    std::vector<int> widths(columns, header->minimumSectionSize());
+    const QStyleOptionViewItem option = CellOption(table);
+    const int gridLine = table->showGrid() ? 1 : 0;
+    std::vector<int> widths(columns, 0);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < columns && c < rows[r].size(); ++c) {
             const QString text = QString::fromStdString(rows[r][c]);
-            if (r > 0)
-                widths[c] = std::max(widths[c], cellWidths.Of(text) + cellMargin);
             const int column = static_cast<int>(c);
-            QTableWidgetItem* item
-                = r == 0 ? table->horizontalHeaderItem(column) : table->item(static_cast<int>(r - 1), column);
+            const int row = static_cast<int>(r) - 1;
+            const int shade = r > 0 && r < shades.size() && c < shades[r].size() ? static_cast<int>(shades[r][c]) : 0;
+            QTableWidgetItem* item = r == 0 ? table->horizontalHeaderItem(column) : table->item(row, column);
             if (item) {
                 if (item->text() != text)
                     item->setText(text);
-                continue;
+                if (r > 0 && item->data(kShadeRole).toInt() != shade)
+                    item->setData(kShadeRole, shade);
+            } else {
+                item = new QTableWidgetItem(text);
+                item->setTextAlignment(CellAlignment(c));
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                if (r == 0) {
+                    table->setHorizontalHeaderItem(column, item);
+                } else {
+                    if (shade != 0)
+                        item->setData(kShadeRole, shade);
+                    table->setItem(row, column, item);
+                }
             }
-            item = new QTableWidgetItem(text);
-            item->setTextAlignment(CellAlignment(c));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (r == 0)
-                table->setHorizontalHeaderItem(column, item);
-            else
-                table->setItem(static_cast<int>(r - 1), column, item);
+            if (r > 0)
+                widths[c] = std::max(widths[c], cellWidths.Of(text, [&] {
+                    return delegate->sizeHint(option, table->model()->index(row, column)).width();
+                }) + gridLine);
         }
-    // The headings as wide as the header draws them (there are few).
     for (std::size_t c = 0; c < columns; ++c) {
-        const int width = std::max(widths[c], header->sectionSizeHint(static_cast<int>(c)));
-        if (header->sectionSize(static_cast<int>(c)) != width)
-            header->resizeSection(static_cast<int>(c), width);
+        const int column = static_cast<int>(c);
+        const int width = std::max(60, std::max(widths[c], header->sectionSizeHint(column)) + 4);
+        if (header->sectionSize(column) != width)
+            header->resizeSection(column, width);
     }
     table->setUpdatesEnabled(true);
 }
 
 }  // namespace
+
+void SetUpTable(QTableWidget* table)
+{
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Columns are made wide enough for their texts; nothing is cut.
+    table->setTextElideMode(Qt::ElideNone);
+    table->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    table->setWordWrap(false);
+    table->setItemDelegate(new ShadingDelegate(table));
+}
+
+TableWindow NewTableWindow(QWidget* owner, const QTableWidget* like)
+{
+    TableWindow made;
+    made.window = new QWidget(owner, Qt::Window);
+    made.window->setMinimumSize(320, 200);
+    made.window->setFont(like->font());
+    auto* layout = new QVBoxLayout(made.window);
+    layout->setContentsMargins(8, 8, 8, 8);
+    made.table = new QTableWidget(made.window);
+    made.table->setFont(like->font());
+    made.table->setTabKeyNavigation(like->tabKeyNavigation());
+    made.table->verticalHeader()->setVisible(!like->verticalHeader()->isHidden());
+    made.table->verticalHeader()->setDefaultSectionSize(like->verticalHeader()->defaultSectionSize());
+    made.table->horizontalHeader()->setMinimumSectionSize(like->horizontalHeader()->minimumSectionSize());
+    made.table->setAccessibleDescription(like->accessibleDescription());
+    SetUpTable(made.table);
+    layout->addWidget(made.table, 1);
+    made.notes = new QLabel(made.window);
+    made.notes->setTextFormat(Qt::PlainText);
+    made.notes->setWordWrap(true);
+    made.notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    made.notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(made.notes);
+    made.window->hide();
+    return made;
+}
+
+void SizeToContents(const TableWindow& made)
+{
+    QTableWidget* table = made.table;
+    const int frame = 2 * table->frameWidth();
+    int width = frame + (table->verticalHeader()->isHidden() ? 0 : table->verticalHeader()->width());
+    for (int c = 0; c < table->columnCount(); ++c)
+        width += table->columnWidth(c);
+    int height = frame + (table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sizeHint().height());
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    const QMargins margins = made.window->layout()->contentsMargins();
+    const int spacing = made.window->layout()->spacing();
+    const QSize least = made.window->minimumSize();
+    width = std::max(least.width(), width + margins.left() + margins.right());
+    const int notesWidth = width - margins.left() - margins.right();
+    const int notes = made.notes->text().isEmpty() ? 0 : made.notes->heightForWidth(notesWidth);
+    height += margins.top() + margins.bottom() + spacing + notes;
+    QSize size(width, std::max(least.height(), height));
+    const QScreen* screen = made.window->screen();
+    if (screen) {
+        const QSize room = screen->availableGeometry().size() - QSize(40, 40);
+        size = size.boundedTo(room).expandedTo(least);
+    }
+    made.window->resize(size);
+}
+
+QColor ShadeColour(Shade shade, const QPalette& palette)
+{
+    QColor design;
+    switch (shade) {
+    case Shade::Marked: design = QColor(255, 242, 204); break;
+    case Shade::Above: design = QColor(214, 234, 248); break;
+    case Shade::Below: design = QColor(250, 219, 216); break;
+    case Shade::None: return palette.color(QPalette::Base);
+    }
+    // Readable darkens toward black when its reference is light: here the
+    // shade is the colour adjusted and the text the reference.
+    return theme::Readable(design, palette.color(QPalette::Text));
+}
 
 void Write(const Declaration& page, const Outcome& outcome)
 {
@@ -180,7 +313,22 @@ void Write(const Declaration& page, const Outcome& outcome)
         for (std::size_t i = 0; i < outcome.lines.size(); ++i)
             page.lines[i].label->setText(QString::fromStdString(outcome.lines[i]));
     if (page.table)
-        FillTable(page.table, outcome.table);
+        FillTable(page.table, outcome.table, outcome.shades);
+    // A closed window is filled when it opens (see OpenTableWindow), not at
+    // every keystroke.
+    if (page.tableWindow.table && page.tableWindow.window->isVisible()) {
+        FillTable(page.tableWindow.table, outcome.table, outcome.shades);
+        QStringList notes;
+        if (page.note && !page.note->text().isEmpty())
+            notes << page.note->text();
+        for (const Line& line : page.lines)
+            if (!line.label->text().isEmpty())
+                notes << line.label->text();
+        page.tableWindow.notes->setText(notes.join(QLatin1Char('\n')));
+    }
+    // A note wrapped in its place may be cut: its tool tip shows it whole.
+    if (page.note && page.note->wordWrap())
+        page.note->setToolTip(page.note->text());
     if (page.copyButton)
         page.copyButton->setEnabled(!outcome.report.empty());
     platform::EndOnFault(outcome.faults);

@@ -15,13 +15,17 @@
 #include "stats/HtmlTable.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QColor;
 class QLabel;
 class QLineEdit;
+class QPalette;
 class QRadioButton;
 class QString;
 class QTableWidget;
@@ -36,6 +40,11 @@ struct Inputs {
     std::vector<int> choices;
 };
 
+// A table cell's background: a figure that stands out (a significant
+// difference) or lies above or below what was expected. The text of the
+// cell says the same; the shade only helps the eye.
+enum class Shade { None, Marked, Above, Below };
+
 // What it gives back. Texts: one per output, in the declaration's order;
 // any other count leaves every output empty.
 struct Outcome {
@@ -49,6 +58,9 @@ struct Outcome {
     // The declaration's table, row by row, its first row the header; empty
     // for no table.
     std::vector<std::vector<std::string>> table;
+    // How each of its cells is shaded, row by row as the table (the header
+    // row's shades are not used); none shaded where it has fewer.
+    std::vector<std::vector<Shade>> shades;
     // One text per line label, in the declaration's order.
     std::vector<std::string> lines;
     // What the page's own copy button copies: tab-separated lines, the
@@ -67,11 +79,13 @@ using Handler = std::function<void(const Recompute& recompute)>;
 // An input field: a line edit, or a plain text edit for pasted data. Its
 // own handler where a change of it does more than recompute (else the
 // page's); asResult: the page fills it itself, so it is read-only on the
-// button face.
+// button face. readHtml: for pasted tables (a PastedTableEdit), the text a
+// spreadsheet's HTML copy is pasted as, or none to paste its plain text.
 struct Input {
     QWidget* field = nullptr;
     Handler handler;
     bool asResult = false;
+    std::function<std::optional<std::string>(std::string_view html)> readHtml;
 };
 
 // A group of radios, or one check box (its value when checked), and the
@@ -93,6 +107,21 @@ struct Line {
     bool asNote = false;
 };
 
+// The table in a window of its own, for tables larger than their place on
+// the page: a top-level window (hidden until opened, hidden again when
+// closed or on Escape, and when the page's window closes) holding a table
+// that shows what the page's table shows and a label with the note and the
+// lines, each that is not empty, one a line. The open button and a double
+// click on the page's table open it (or raise it when open); while open it
+// follows every recompute (opening recomputes the page), and it opens
+// first at the size that shows it all (within the screen).
+struct TableWindow {
+    QWidget* window = nullptr;
+    QTableWidget* table = nullptr;
+    QLabel* notes = nullptr;
+    QAbstractButton* openButton = nullptr;
+};
+
 struct Declaration {
     // What the page is found by: the handler the window description names
     // for it (AnyF1InputChange), else a name in the same style.
@@ -109,6 +138,8 @@ struct Declaration {
     // A read-only table the computation fills: its first row the header,
     // row headings left-aligned, figures right-aligned.
     QTableWidget* table = nullptr;
+    // The same table in a window of its own (needs the table).
+    TableWindow tableWindow;
     std::vector<Line> lines;
     // Copies the page's own report, as text and as an HTML table; enabled
     // only while there is one. Copy Results copies the same.
@@ -138,6 +169,21 @@ void Clear(const Declaration& page);
 // The message's box, the math errors' boxes, the texts, the note, the
 // lines and the table, then the fault's box.
 void Write(const Declaration& page, const Outcome& outcome);
+
+// A declared table as the idiom shows it: read-only, single cells
+// selected, row headings left and figures right-aligned, never a text cut
+// with "...", cells shaded by the outcome's shades.
+void SetUpTable(QTableWidget* table);
+// A window for the table, owned by `owner`: a table set up as `like` is
+// over a word-wrapped label, 8 pixels from the edges; not yet shown.
+TableWindow NewTableWindow(QWidget* owner, const QTableWidget* like);
+// The size that shows the table window's table and label whole: at least
+// its minimum, at most the screen's free area less 40 pixels each way.
+void SizeToContents(const TableWindow& window);
+// A shade's colour on a palette: the design's pale colours while the
+// palette's text reads on them at 4.5:1 (any light palette), else the same
+// hue darkened until it does (a dark palette's light text).
+QColor ShadeColour(Shade shade, const QPalette& palette);
 
 // A field's caption as screen readers read it (Qt's accessible name): the
 // name MainAccessible.cpp gives it, else its buddy label's text.

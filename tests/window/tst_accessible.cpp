@@ -54,6 +54,10 @@ private slots:
         QHash<QString, Found> found;
         QStringList unnamed;
         Walk(QAccessible::queryAccessibleInterface(w.get()), found, unnamed);
+        // Windows of their own (the crosstab's table) are trees of their own.
+        for (QWidget* window : w->findChildren<QWidget*>())
+            if (window->isWindow() && !window->objectName().isEmpty())
+                Walk(QAccessible::queryAccessibleInterface(window), found, unnamed);
         QVERIFY2(unnamed.isEmpty(), qPrintable("unnamed: " + unnamed.join(", ")));
 
         // The walk reached every page: all edits, text boxes and keys.

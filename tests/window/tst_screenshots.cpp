@@ -154,8 +154,8 @@ private slots:
             for (const auto& [name, text] : kExampleInputs)
                 Fill(window, name, QString::fromLatin1(text));
             harness::Paste(harness::Find<QWidget>(window, "MemoCT"),
-                           "\tNorth\tCentre\tSouth\nSatisfied\t60\t45\t30\nNeutral\t25\t30\t35\n"
-                           "Dissatisfied\t15\t25\t35\n");
+                           "\tNorth\tCentre\tSouth\tTotal\nSatisfied\t60\t45\t30\t135\n"
+                           "Neutral\t25\t30\t35\t90\nDissatisfied\t15\t25\t35\t75\nTotal\t100\t100\t100\t300\n");
             harness::Click(harness::Find<QRadioButton>(window, "Rb95"));
             harness::Click(harness::Find<QRadioButton>(window, "Rb95_2"));
             harness::TakeBoxes();  // the example inputs show no box; none is wanted here
