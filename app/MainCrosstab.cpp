@@ -1,6 +1,6 @@
 // The crosstab page: a table of counts pasted into MemoCT is lettered,
 // tested and shown in GridCT (and in the table's own window) at every
-// change of the text or a radio. The page never changes the pasted text
+// change of the text, the design effect, the minimum base or a radio. The page never changes the pasted text
 // and shows no message box: what cannot be read as a table leaves the page
 // empty, with a note saying why. A spreadsheet's HTML copy is pasted as the
 // plain values its cells carry.
@@ -65,6 +65,7 @@ page::Shade ShadeOf(crosstab::Shade shade)
 std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const page::Sources&)
 {
     using crosstab::Correction;
+    using crosstab::LowerCase;
     using crosstab::View;
     const Ui::TDuzurIzevoForm* ui = &form;
     std::vector<page::Declaration> pages;
@@ -85,7 +86,9 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
                                          SetTabStops(memo);
                                          recompute();
                                      },
-                                 .readHtml = [](std::string_view html) { return crosstab::TableTextFromHtml(html); }}},
+                                 .readHtml = [](std::string_view html) { return crosstab::TableTextFromHtml(html); }},
+                                {ui->EditDeffCT},
+                                {ui->EditMinBaseCT}},
                      .choices = {page::LevelChoice(ui->LblLevelCT, ui->RbCT80, ui->RbCT90, ui->RbCT95, ui->RbCT99),
                                  {{{ui->RbNoneCT, static_cast<int>(Correction::None)},
                                    {ui->RbBonferroniCT, static_cast<int>(Correction::Bonferroni)},
@@ -99,15 +102,23 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
                                    {ui->RbResidualsCT, static_cast<int>(View::Residuals)}},
                                   static_cast<int>(View::ColumnPercent),
                                   nullptr,
-                                  ui->LblViewCT}},
+                                  ui->LblViewCT},
+                                 {{{ui->RbLower80CT, static_cast<int>(LowerCase::k80)},
+                                   {ui->RbLower90CT, static_cast<int>(LowerCase::k90)},
+                                   {ui->RbLower95CT, static_cast<int>(LowerCase::k95)},
+                                   {ui->RbLowerNoneCT, static_cast<int>(LowerCase::None)}},
+                                  static_cast<int>(LowerCase::None),
+                                  nullptr,
+                                  ui->LblLowerCT}},
                      .outputs = {ui->EditChiSqCT, ui->EditDfCT, ui->EditPCT, ui->EditYatesCT, ui->EditYatesPCT,
                                  ui->EditFisherPCT, ui->EditVCT},
                      .note = ui->LblNoteCT,
                      .compute =
                          [](const page::Inputs& in) {
-                             crosstab::Page p = crosstab::ComputePage(in.texts[0], page::LevelOf(in.choices[0]),
-                                                                      static_cast<Correction>(in.choices[1]),
-                                                                      static_cast<View>(in.choices[2]));
+                             crosstab::Page p = crosstab::ComputePage(
+                                 in.texts[0], page::LevelOf(in.choices[0]), static_cast<Correction>(in.choices[1]),
+                                 static_cast<View>(in.choices[2]),
+                                 {in.texts[1], in.texts[2], static_cast<LowerCase>(in.choices[3])});
                              std::vector<std::vector<page::Shade>> shades;
                              shades.reserve(p.shades.size());
                              for (const std::vector<crosstab::Shade>& row : p.shades) {
@@ -116,17 +127,17 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
                                  for (const crosstab::Shade shade : row)
                                      shades.back().push_back(ShadeOf(shade));
                              }
-                             return page::Outcome{.texts
-                                                  = {p.chiSquare, p.df, p.p, p.yates, p.yatesP, p.fisherP, p.cramersV},
-                                                  .note = std::move(p.note),
-                                                  .table = std::move(p.grid),
-                                                  .shades = std::move(shades),
-                                                  .lines = {std::move(p.legend), std::move(p.warning)},
-                                                  .report = std::move(p.copy)};
+                             return page::Outcome{
+                                 .texts = {p.chiSquare, p.df, p.p, p.yates, p.yatesP, p.fisherP, p.cramersV},
+                                 .note = std::move(p.note),
+                                 .table = std::move(p.grid),
+                                 .shades = std::move(shades),
+                                 .lines = {std::move(p.legend), std::move(p.warning), std::move(p.chiSquareCaption)},
+                                 .report = std::move(p.copy)};
                          },
                      .table = ui->GridCT,
                      .tableWindow = tableWindow,
-                     .lines = {{ui->LblLegendCT}, {ui->LblWarnCT, true}},
+                     .lines = {{ui->LblLegendCT}, {ui->LblWarnCT, true}, {.label = ui->LblChiSqCT, .caption = true}},
                      .copyButton = ui->ButtonCopyCT});
     return pages;
 }

@@ -322,7 +322,7 @@ void Write(const Declaration& page, const Outcome& outcome)
         if (page.note && !page.note->text().isEmpty())
             notes << page.note->text();
         for (const Line& line : page.lines)
-            if (!line.label->text().isEmpty())
+            if (!line.caption && !line.label->text().isEmpty())
                 notes << line.label->text();
         page.tableWindow.notes->setText(notes.join(QLatin1Char('\n')));
     }

@@ -105,6 +105,9 @@ struct Choice {
 struct Line {
     QLabel* label = nullptr;
     bool asNote = false;
+    // A field's caption the computation words (not a note: the table's
+    // window leaves it out of its notes).
+    bool caption = false;
 };
 
 // The table in a window of its own, for tables larger than their place on

@@ -196,6 +196,7 @@ Named Expected(const Named& given)
 struct Page {
     QStringList grid;
     Named shown;
+    QString caption;  // the chi-square's label
 };
 
 Page Computed(QWidget* w)
@@ -209,11 +210,17 @@ Page Computed(QWidget* w)
         }
         return -1;
     };
+    const crosstab::LowerCase lower[]
+        = {crosstab::LowerCase::k80, crosstab::LowerCase::k90, crosstab::LowerCase::k95, crosstab::LowerCase::None};
+    const std::string deff = harness::Field(w, "EditDeffCT").toStdString();
+    const std::string minimum = harness::Field(w, "EditMinBaseCT").toStdString();
     const crosstab::Page p = crosstab::ComputePage(
         MemoCT(w)->toPlainText().toStdString(),
         numeric::kConfidenceLevels[static_cast<std::size_t>(checked({"RbCT80", "RbCT90", "RbCT95", "RbCT99"}))],
         static_cast<crosstab::Correction>(checked({"RbNoneCT", "RbBonferroniCT", "RbHolmCT"})),
-        static_cast<crosstab::View>(checked({"RbColPctCT", "RbCountsCT", "RbExpectedCT", "RbResidualsCT"})));
+        static_cast<crosstab::View>(checked({"RbColPctCT", "RbCountsCT", "RbExpectedCT", "RbResidualsCT"})),
+        {deff, minimum,
+         lower[static_cast<std::size_t>(checked({"RbLower80CT", "RbLower90CT", "RbLower95CT", "RbLowerNoneCT"}))]});
     Page page;
     for (const auto& row : p.grid) {
         QStringList cells;
@@ -226,6 +233,7 @@ Page Computed(QWidget* w)
                   {"EditYatesCT", q(p.yates)},     {"EditYatesPCT", q(p.yatesP)}, {"EditFisherPCT", q(p.fisherP)},
                   {"EditVCT", q(p.cramersV)},      {"LblNoteCT", q(p.note)},      {"LblLegendCT", q(p.legend)},
                   {"LblWarnCT", q(p.warning)}};
+    page.caption = q(p.chiSquareCaption);
     return page;
 }
 
@@ -278,10 +286,6 @@ private slots:
                  QStringLiteral("Shows the table in a window of its own that can be enlarged"));
         QVERIFY(harness::Find<QLabel>(w.get(), "LblNoteCT")->wordWrap());
 
-        // The survey conventions have their places but are not shown yet.
-        for (const char* name : {"LblLowerCT", "RbLower80CT", "RbLower90CT", "RbLower95CT", "RbLowerNoneCT",
-                                 "LblDeffCT", "EditDeffCT", "LblMinBaseCT", "EditMinBaseCT"})
-            QVERIFY2(harness::Find<QWidget>(w.get(), name)->isHidden(), name);
         QCOMPARE(harness::Find<QRadioButton>(w.get(), "RbLower80CT")->accessibleName(),
                  QStringLiteral("Lower case at 80%"));
         QCOMPARE(harness::Find<QRadioButton>(w.get(), "RbLowerNoneCT")->accessibleName(),
@@ -292,7 +296,8 @@ private slots:
         // the memo (whose Tab is not a character), the grid, the seven
         // results, the button (enabled once there is a table).
         harness::Paste(memo, kT1);
-        QStringList order{"RbCT95", "RbNoneCT", "RbColPctCT", "ButtonOpenCT", "MemoCT", "GridCT"};
+        QStringList order{"RbCT95",     "RbNoneCT",     "RbLowerNoneCT", "EditDeffCT", "EditMinBaseCT",
+                          "RbColPctCT", "ButtonOpenCT", "MemoCT",        "GridCT"};
         order << kResults << "ButtonCopyCT";
         harness::Reveal(harness::Find<QWidget>(w.get(), order.first()));
         for (const QString& name : order) {
@@ -382,6 +387,77 @@ private slots:
             QVERIFY(table->horizontalHeaderItem(c)->textAlignment() & side);
             QVERIFY(table->columnWidth(c) >= 60);
         }
+    }
+
+    // The survey conventions through the window: the design effect and the
+    // minimum base typed key by key, the lower-case level and a correction
+    // clicked; after every key and click the page is what the computation
+    // gives for all the controls (the chi-square's label too), and each
+    // worked table shows its figure.
+    void surveyConventionsRecomputeThePage_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<Named>("typed");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<Named>("figures");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("T1, design effect 2")
+            << kT1 << Named{{"EditDeffCT", "2"}} << QStringList{}
+            << Named{{"EditChiSqCT", "2.400"}, {"EditPCT", "0.1213"}, {"EditYatesCT", ""}} << "Rao-Scott chi-square";
+        QTest::newRow("T2, an effective base row")
+            << kT2 + "Effective base\t62.5\t80\t50\n"
+            << Named{} << QStringList{} << Named{{"EditChiSqCT", "10.994"}, {"EditPCT", "0.0266"}}
+            << "Rao-Scott chi-square";
+        QTest::newRow("T2, Bonferroni, lower case 90 %")
+            << kT2 << Named{} << QStringList{"RbBonferroniCT", "RbLower90CT"} << Named{{"EditChiSqCT", "19.667"}}
+            << "Pearson chi-square";
+        QTest::newRow("minimum base 30") << "\tUnder 25\t25-44\t45+\nYes\t15\t80\t40\nNo\t10\t120\t160\n"
+                                         << Named{{"EditMinBaseCT", "30"}} << QStringList{}
+                                         << Named{{"EditChiSqCT", "28.225"}} << "Pearson chi-square";
+        QTest::newRow("a design effect that is no number")
+            << kT1 << Named{{"EditDeffCT", "0"}} << QStringList{}
+            << Named{{"EditChiSqCT", ""}, {"LblNoteCT", "Design effect: \"0\" is not a number above 0."}}
+            << "Pearson chi-square";
+    }
+    void surveyConventionsRecomputeThePage()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(Named, typed);
+        QFETCH(QStringList, clicks);
+        QFETCH(Named, figures);
+        QFETCH(QString, caption);
+
+        auto w = OpenWindow();
+        harness::Paste(MemoCT(w.get()), pasted);
+        const Page before = Computed(w.get());
+        const auto check = [&w] {
+            const Page computed = Computed(w.get());
+            QCOMPARE(GridRows(Grid(w.get())), computed.grid);
+            QCOMPARE(Shown(w.get()), computed.shown);
+            QCOMPARE(harness::TextOf(harness::Find<QLabel>(w.get(), "LblChiSqCT")), computed.caption);
+        };
+        for (auto field = typed.cbegin(); field != typed.cend(); ++field) {
+            auto* edit = harness::Find<QLineEdit>(w.get(), field.key());
+            QVERIFY(edit->isVisible() && !edit->isReadOnly());
+            harness::Reveal(edit);
+            for (const QChar c : field.value()) {
+                harness::Type(edit, QString(c));
+                check();
+            }
+        }
+        for (const QString& radio : clicks) {
+            harness::Click(harness::Find<QRadioButton>(w.get(), radio));
+            check();
+        }
+        // The controls changed what the page shows, to the worked figures.
+        const Page after = Computed(w.get());
+        if (!typed.isEmpty() || !clicks.isEmpty())
+            QVERIFY(after.grid != before.grid || after.shown != before.shown);
+        for (auto figure = figures.cbegin(); figure != figures.cend(); ++figure)
+            QCOMPARE(Shown(w.get()).value(figure.key()), figure.value());
+        QCOMPARE(harness::TextOf(harness::Find<QLabel>(w.get(), "LblChiSqCT")), caption);
+        QCOMPARE(MemoCT(w.get())->toPlainText(), pasted);
+        QVERIFY(harness::TakeBoxes().isEmpty());
     }
 
     // A table typed by hand, blank-separated, key by key: after every key
