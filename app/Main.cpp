@@ -92,6 +92,9 @@ TDuzurIzevoForm::TDuzurIzevoForm(QWidget* parent) : QWidget(parent), ui(std::mak
     BindBanner();
     BindPages();
     BindStatistics();
+    // The data list says what it refused; the window's box shows it.
+    connect(ui->Memo1, &DataListEdit::messageForUser, this,
+            [](const QString& message) { platform::ShowMessage(message); });
     BindCalculator();
     BindAccessibility();
 

@@ -6,11 +6,12 @@
 // and rewritten.
 #include "app/Main.h"
 
-#include "app/DataListDrop.h"
-#include "app/DataListEdit.h"
 #include "app/DataListWidgets.h"
 #include "app/FrequencyGrid.h"
 #include "app/Platform.h"
+#include "datalist/DataListDrop.h"
+#include "datalist/DataListEdit.h"
+#include "datalist/SyncPieces.h"
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
@@ -343,24 +344,7 @@ void TDuzurIzevoForm::RewriteChangedRuns(const stats::ListSyncPlan& plan)
         return;
     FlagScope updating(DataListUpdating);
     DataListEdit* memo = ui->Memo1;
-    const TextBuffer& buffer = memo->Buffer();
-    if (plan.emptiesList) {
-        memo->ReplaceRuns({{0, buffer.Size(), {}}});
-        return;
-    }
-    std::vector<DataListEdit::Piece> pieces;
-    pieces.reserve(plan.runs.size());
-    for (const stats::ListSyncPlan::Run& run : plan.runs) {
-        const std::size_t from = buffer.LineStart(run.firstLine) - (run.fromBreakBefore ? 1 : 0);
-        const std::size_t to = run.toEnd ? buffer.Size() : buffer.LineStart(run.endLine);
-        // Only the span between the common ends changes, so the caret and
-        // the rest of the line stay where they are.
-        const auto [prefix, suffix] = stats::CommonEnds(std::string_view(run.before), std::string_view(run.after));
-        if (prefix == run.before.size() && prefix == run.after.size())
-            continue;
-        pieces.push_back({from + prefix, to - suffix,
-                          std::string_view(run.after).substr(prefix, run.after.size() - suffix - prefix)});
-    }
+    const std::vector<DataListEdit::Piece> pieces = SyncPieces(memo->Buffer(), plan);
     memo->ReplaceRuns(pieces);
 }
 

@@ -22,7 +22,7 @@
 // end, Backspace and Ctrl+Z, each with the boxes it brings.
 #include "Harness.h"
 #include "LeanPass.h"
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 #include "stats/DataListIndex.h"
 
 #include <QApplication>
@@ -208,7 +208,7 @@ LineKeys KeysOnALine(int digits)
         lefts.push_back(KeyMs(&edit, QKeySequence(Qt::Key_Left)));
         QElapsedTimer t;
         t.start();
-        edit.viewport()->repaint(edit.cursorRectAt(edit.position()).adjusted(-1, 0, 1, 0));
+        edit.viewport()->repaint(edit.CursorRectAt(edit.position()).adjusted(-1, 0, 1, 0));
         blinks.push_back(Ms(t));
     }
     k.key = Median(keys);

@@ -21,8 +21,8 @@
 // undo steps) beside its text bytes and the line index.
 #include "Harness.h"
 #include "LeanPass.h"
-#include "app/DataListEdit.h"
-#include "app/ListText.h"
+#include "datalist/DataListEdit.h"
+#include "datalist/ListText.h"
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"

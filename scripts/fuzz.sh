@@ -43,6 +43,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/findings
 failed=()
 for t in "${targets[@]}"; do
+  if [ ! -x "build-fuzz/fuzz_$t" ]; then
+    # fuzz_list_model needs Qt: without it, it is not built.
+    echo "fuzz_$t: not built, skipped"
+    continue
+  fi
   mkdir -p "build-fuzz/corpus/$t"
   log="build-fuzz/fuzz_$t.log"
   status=0

@@ -11,20 +11,24 @@
 # and EXCLUDE (the app's build folder, where ui_Main.h is made).
 #   cmake -DCOMPILER=... -DSOURCE_DIR=... -DWORK_DIR=... -DINCLUDES=a;b
 #         -DEXCLUDE=build/app -DSOURCES=app/Page.h;app/Page.cpp -P check_layering.cmake
+# With APP_HEADERS=OFF no app/ header is offered at all: SOURCES (files of
+# a library under the window, such as datalist/) compile with INCLUDES alone.
 cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(flags -std=c++20 -fsyntax-only)
 
 if(DEFINED SOURCES)
   # app/ as the page idiom may see it: links to every header but the window's.
-  file(REMOVE_RECURSE ${WORK_DIR}/include)
+  file(REMOVE_RECURSE ${WORK_DIR}/include ${WORK_DIR}/src)
   file(MAKE_DIRECTORY ${WORK_DIR}/include/app ${WORK_DIR}/src)
-  file(GLOB headers RELATIVE ${SOURCE_DIR}/app ${SOURCE_DIR}/app/*.h)
-  foreach(header IN LISTS headers)
-    if(NOT header MATCHES "^Main")
-      file(CREATE_LINK ${SOURCE_DIR}/app/${header} ${WORK_DIR}/include/app/${header} SYMBOLIC)
-    endif()
-  endforeach()
+  if(NOT DEFINED APP_HEADERS OR APP_HEADERS)
+    file(GLOB headers RELATIVE ${SOURCE_DIR}/app ${SOURCE_DIR}/app/*.h)
+    foreach(header IN LISTS headers)
+      if(NOT header MATCHES "^Main")
+        file(CREATE_LINK ${SOURCE_DIR}/app/${header} ${WORK_DIR}/include/app/${header} SYMBOLIC)
+      endif()
+    endforeach()
+  endif()
   list(APPEND flags -fPIC -I${WORK_DIR}/include)
   foreach(dir IN LISTS INCLUDES)
     cmake_path(IS_PREFIX EXCLUDE ${dir} NORMALIZE excluded)

@@ -1,8 +1,8 @@
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
 #include "app/ImageControl.h"
 #include "app/Platform.h"
+#include "datalist/DataListEdit.h"
 #include "numeric/FloatingPoint.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // field), and the user sees at most one clear message.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 using harness::Field;
 using harness::kInvalidValuesMessage;

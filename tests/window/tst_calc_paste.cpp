@@ -12,7 +12,7 @@
 // general format; Excel reads them all (mso-number-format).
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 #include "numeric/Numeric.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // pop-up menu, and the restriction of the keyboard to the calculator tab.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include "app/ImageControl.h"
 

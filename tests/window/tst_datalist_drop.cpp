@@ -3,7 +3,7 @@
 // handling runs (validation, message, statistics). Never a file address.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -22,7 +22,7 @@ QPoint PointAt(DataListEdit* list, At at)
 {
     if (at == At::End)
         return QPoint(20, list->viewport()->height() - 5);
-    return list->cursorRectAt(at == At::Start ? 0 : 1).center();
+    return list->CursorRectAt(at == At::Start ? 0 : 1).center();
 }
 
 // Drags the addresses over the list as a file manager would (address list

@@ -5,7 +5,7 @@
 // tested in tst_statistics*, tst_datalist_drop and tst_bad_input.)
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -49,7 +49,7 @@ QStringList MenuEntries(DataListEdit* memo, int position = 0, const QString& cho
                 action->trigger();
         menu->close();
     });
-    const QPoint at = memo->cursorRectAt(position).center();
+    const QPoint at = memo->CursorRectAt(position).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
     QApplication::sendEvent(memo->viewport(), &event);
     return enabled;
@@ -491,7 +491,7 @@ private slots:
         auto w = harness::OpenWindow();
         DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, "1\n12.5\n3");
-        const QPoint second = memo->cursorRectAt(3).center();
+        const QPoint second = memo->CursorRectAt(3).center();
         harness::ClickAt(memo->viewport(), second);
         QCOMPARE(memo->position(), 3);
         QVERIFY(!memo->hasSelection());
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(memo->selectedText(), "12.5");
         // Shift+click extends the selection from the caret.
         memo->setCursorPosition(0);
-        QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::ShiftModifier, memo->cursorRectAt(8).center());
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::ShiftModifier, memo->CursorRectAt(8).center());
         QCOMPARE(memo->selectedText(), "1\n12.5\n3");
     }
 
@@ -515,7 +515,7 @@ private slots:
         harness::Paste(memo, lines.join('\n'));
         memo->setCursorPosition(0);
         QWidget* view = memo->viewport();
-        const QPoint first = memo->cursorRectAt(0).center();
+        const QPoint first = memo->CursorRectAt(0).center();
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, first);
         const auto drag = [&](QPoint to) {
             QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,

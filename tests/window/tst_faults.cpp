@@ -6,7 +6,7 @@
 // boxes, every field and the frequency grid must come out the same.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // runs it on a virtual X server for the README).
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // message boxes.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 #include "stats/HtmlTable.h"
 
 #include <QApplication>
@@ -190,8 +190,8 @@ private slots:
         // No wrapping: a line wider than the list stays one row.
         DataListEdit* memo = Memo(w.get());
         harness::Paste(memo, QString(200, u'1'));
-        QCOMPARE(memo->cursorRectAt(200).top(), memo->cursorRectAt(0).top());
-        QVERIFY(memo->cursorRectAt(200).left() > memo->viewport()->width() / 2);
+        QCOMPARE(memo->CursorRectAt(200).top(), memo->CursorRectAt(0).top());
+        QVERIFY(memo->CursorRectAt(200).left() > memo->viewport()->width() / 2);
     }
 
     void countFollowsTyping()

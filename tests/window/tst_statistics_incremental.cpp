@@ -8,9 +8,9 @@
 // pure computations of that text.
 #include "Harness.h"
 
-#include "app/DataListEdit.h"
-#include "app/ListText.h"
 #include "app/Platform.h"
+#include "datalist/DataListEdit.h"
+#include "datalist/ListText.h"
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
 #include "stats/Frequency.h"

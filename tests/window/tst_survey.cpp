@@ -6,7 +6,7 @@
 
 #include "../data/WorkedExamples.h"
 
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>

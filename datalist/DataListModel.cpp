@@ -1,6 +1,6 @@
-#include "app/DataListModel.h"
+#include "datalist/DataListModel.h"
 
-#include "app/ListText.h"
+#include "datalist/ListText.h"
 
 #include <QTextBoundaryFinder>
 #include <QUndoCommand>

@@ -1,7 +1,6 @@
-#include "app/DataListDrop.h"
+#include "datalist/DataListDrop.h"
 
-#include "app/DataListEdit.h"
-#include "app/Platform.h"
+#include "datalist/DataListEdit.h"
 #include "stats/DroppedFile.h"
 
 #include <QApplication>
@@ -106,10 +105,10 @@ protected:
                 QApplication::restoreOverrideCursor();
             }
             if (values.isEmpty() || m_list->isReadOnly()) {
-                platform::Beep();
+                QApplication::beep();
                 return true;
             }
-            InsertLines(m_list, m_list->positionAt(drop->position().toPoint()), values);
+            InsertLines(m_list, m_list->PositionAt(drop->position().toPoint()), values);
             return true;
         }
         default: break;

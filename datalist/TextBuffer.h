@@ -1,6 +1,6 @@
 // The data list's text as its widget keeps it: one contiguous buffer of the
 // list's bytes (UTF-8, a lone surrogate as the three bytes of its code unit,
-// see app/ListText.h) and the length of each line. A change is a
+// see datalist/ListText.h) and the length of each line. A change is a
 // replacement of a span, which moves the bytes after it once (memmove); a
 // keystroke in ten million bytes costs well under a millisecond, a paste
 // of a million lines one pass to find its breaks.

@@ -1,4 +1,4 @@
-#include "app/TextBuffer.h"
+#include "datalist/TextBuffer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/ListText.h"
+#include "datalist/ListText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The data list widget's storage: line starts and UTF-16 positions after
 // any replacement agree with the text cut afresh.
-#include "app/TextBuffer.h"
+#include "datalist/TextBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
-#include "app/DataListAccessible.h"
-#include "app/ListText.h"
-#include "app/Platform.h"
+#include "datalist/DataListAccessible.h"
+#include "datalist/ListText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -49,6 +48,7 @@ bool AcceptableInput(const QKeyEvent* event)
 struct DataListKeys {
     using M = DataListModel::Move;
     using D = DataListModel::Deletion;
+    using Direction = DataListEdit::Direction;
     // What a key does to the column Up and Down come back to: vertical
     // moves keep it, other moves forget it, and a key that leaves the
     // caret where it was (Copy, Cut or Undo with nothing to do) keeps it,
@@ -89,14 +89,14 @@ struct DataListKeys {
             {K::SelectStartOfDocument, [](DataListEdit& e) { e.Move(M::TextStart, true); }},
             {K::MoveToEndOfDocument, [](DataListEdit& e) { e.Move(M::TextEnd, false); }},
             {K::SelectEndOfDocument, [](DataListEdit& e) { e.Move(M::TextEnd, true); }},
-            {K::MoveToNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, false); }, Column::Keep},
-            {K::SelectNextLine, [](DataListEdit& e) { e.MoveLines(-1, false, true); }, Column::Keep},
-            {K::MoveToPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, false); }, Column::Keep},
-            {K::SelectPreviousLine, [](DataListEdit& e) { e.MoveLines(1, false, true); }, Column::Keep},
-            {K::MoveToNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, false); }, Column::Keep},
-            {K::SelectNextPage, [](DataListEdit& e) { e.MoveLines(-1, true, true); }, Column::Keep},
-            {K::MoveToPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, false); }, Column::Keep},
-            {K::SelectPreviousPage, [](DataListEdit& e) { e.MoveLines(1, true, true); }, Column::Keep},
+            {K::MoveToNextLine, [](DataListEdit& e) { e.MoveLines(Direction::Down, false, false); }, Column::Keep},
+            {K::SelectNextLine, [](DataListEdit& e) { e.MoveLines(Direction::Down, false, true); }, Column::Keep},
+            {K::MoveToPreviousLine, [](DataListEdit& e) { e.MoveLines(Direction::Up, false, false); }, Column::Keep},
+            {K::SelectPreviousLine, [](DataListEdit& e) { e.MoveLines(Direction::Up, false, true); }, Column::Keep},
+            {K::MoveToNextPage, [](DataListEdit& e) { e.MoveLines(Direction::Down, true, false); }, Column::Keep},
+            {K::SelectNextPage, [](DataListEdit& e) { e.MoveLines(Direction::Down, true, true); }, Column::Keep},
+            {K::MoveToPreviousPage, [](DataListEdit& e) { e.MoveLines(Direction::Up, true, false); }, Column::Keep},
+            {K::SelectPreviousPage, [](DataListEdit& e) { e.MoveLines(Direction::Up, true, true); }, Column::Keep},
             {K::Delete, [](DataListEdit& e) { e.Delete(D::NextCharacter); }, Column::KeepIfCaretStays},
             {K::DeleteStartOfWord, [](DataListEdit& e) { e.Delete(D::WordStart); }, Column::KeepIfCaretStays},
             {K::DeleteEndOfWord, [](DataListEdit& e) { e.Delete(D::WordEnd); }, Column::KeepIfCaretStays},
@@ -236,7 +236,7 @@ void DataListEdit::UserEdit(DataListModel::Outcome outcome)
 {
     if (outcome == DataListModel::Outcome::TooLarge) {
         // Positions are ints, as Qt's: the list holds at most 2 GB.
-        platform::ShowMessage(
+        emit messageForUser(
             QStringLiteral("The data list can hold at most %1 bytes of text. This change would take it past that, "
                            "so the list was left as it was.")
                 .arg(QLocale(QLocale::English, QLocale::UnitedStates)
@@ -403,21 +403,22 @@ void DataListEdit::Move(DataListModel::Move move, bool keepAnchor)
     m_model.MoveCaret(move, keepAnchor);
 }
 
-void DataListEdit::MoveLines(int lines, bool page, bool keepAnchor)
+void DataListEdit::MoveLines(Direction direction, bool page, bool keepAnchor)
 {
+    int lines = direction == Direction::Down ? 1 : -1;
     const std::size_t caret = m_model.Caret();
     if (m_preferredX < 0)
         m_preferredX = XOf(caret);
     const int x = m_preferredX;
     if (page) {
         lines *= VisibleLines();
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - lines);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
     }
     const auto line = static_cast<long long>(Buffer().LineOf(caret));
-    const long long target = std::clamp(line - lines, 0LL, static_cast<long long>(Buffer().Lines()) - 1);
+    const long long target = std::clamp(line + lines, 0LL, static_cast<long long>(Buffer().Lines()) - 1);
     std::size_t to = 0;
     if (target == line)
-        to = lines > 0 ? 0 : Buffer().Size();
+        to = direction == Direction::Up ? 0 : Buffer().Size();
     else
         to = OffsetAtX(static_cast<std::size_t>(target), x);
     m_model.Select(keepAnchor ? m_model.Anchor() : to, to);

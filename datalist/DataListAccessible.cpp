@@ -1,7 +1,7 @@
-#include "app/DataListAccessible.h"
+#include "datalist/DataListAccessible.h"
 
-#include "app/DataListEdit.h"
-#include "app/ListText.h"
+#include "datalist/DataListEdit.h"
+#include "datalist/ListText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -67,13 +67,13 @@ public:
     int characterCount() const override { return static_cast<int>(Edit()->Buffer().Positions()); }
     QRect characterRect(int offset) const override
     {
-        const QRect r = Edit()->cursorRectAt(offset);
+        const QRect r = Edit()->CursorRectAt(offset);
         const QRect rect(r.topLeft(), QSize(std::max(1, Edit()->fontMetrics().averageCharWidth()), r.height()));
         return QRect(Edit()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return Edit()->positionAt(Edit()->viewport()->mapFromGlobal(point));
+        return Edit()->PositionAt(Edit()->viewport()->mapFromGlobal(point));
     }
     void scrollToSubstring(int startIndex, int) override { Edit()->setCursorPosition(startIndex); }
     QString attributes(int offset, int* startOffset, int* endOffset) const override

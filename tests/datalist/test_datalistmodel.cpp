@@ -1,7 +1,7 @@
 // The data list's model without a window: keys and edits in; text, caret
 // and selection out. A case writes the list with `|` for the caret and `^`
 // for the other end of a selection.
-#include "app/DataListModel.h"
+#include "datalist/DataListModel.h"
 
 #include <gtest/gtest.h>
 

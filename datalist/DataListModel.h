@@ -5,7 +5,7 @@
 // it through ReplaceRuns.
 //
 // Offsets are bytes of the buffer (UTF-8, a lone surrogate as the three
-// bytes of its code unit, see app/ListText.h); Qt's positions (UTF-16
+// bytes of its code unit, see datalist/ListText.h); Qt's positions (UTF-16
 // units) are the buffer's to convert.
 //
 // Characters are what a reader sees as one (grapheme clusters, as
@@ -28,7 +28,7 @@
 // goes, so every Ctrl+Z changes the text.
 #pragma once
 
-#include "app/TextBuffer.h"
+#include "datalist/TextBuffer.h"
 
 #include <QObject>
 #include <QString>

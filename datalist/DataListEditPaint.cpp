@@ -1,9 +1,9 @@
-// The data list's view: where lines, tiles and the caret are, scrolling,
+// How DataListEdit paints: where lines, tiles and the caret are, scrolling,
 // and drawing (its keys, mouse, input method and drops are in
 // DataListEdit.cpp).
-#include "app/DataListEdit.h"
+#include "datalist/DataListEdit.h"
 
-#include "app/ListText.h"
+#include "datalist/ListText.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -177,7 +177,7 @@ std::size_t DataListEdit::OffsetAtX(std::size_t line, int x) const
     return tile.from + at;
 }
 
-QRect DataListEdit::cursorRectAt(int position) const
+QRect DataListEdit::CursorRectAt(int position) const
 {
     return CaretRect(Buffer().OffsetOf(static_cast<std::size_t>(std::max(0, position))));
 }
@@ -197,7 +197,7 @@ std::size_t DataListEdit::OffsetAt(QPoint point) const
     return OffsetAtX(static_cast<std::size_t>(line), point.x() - kMargin + m_hOffset);
 }
 
-int DataListEdit::positionAt(QPoint point) const
+int DataListEdit::PositionAt(QPoint point) const
 {
     return static_cast<int>(Buffer().PositionOf(OffsetAt(point)));
 }
