@@ -169,13 +169,6 @@ void TDuzurIzevoForm::BindPages()
     }
 
     for (const page::Declaration& page : Pages) {
-        // Tab enters a group of radios at its checked one, as it does once
-        // a radio of the group has had the focus (Qt keeps the others out
-        // of the Tab chain from then on).
-        for (const page::Choice& choice : page.choices)
-            for (const auto& [button, value] : choice.buttons)
-                if (qobject_cast<QRadioButton*>(button) && !button->isChecked())
-                    button->setFocusPolicy(static_cast<Qt::FocusPolicy>(button->focusPolicy() & ~Qt::TabFocus));
         // Results can be selected and copied but not typed into; the grey
         // button face tells them apart from the inputs.
         for (QLineEdit* output : page.outputs)

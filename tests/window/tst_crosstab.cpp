@@ -292,12 +292,14 @@ private slots:
                  QStringLiteral("No lower case"));
         QVERIFY(harness::Find<QRadioButton>(w.get(), "RbLowerNoneCT")->isChecked());
 
-        // Keyboard order, as Tab moves: the checked radio of each group,
-        // the memo (whose Tab is not a character), the grid, the seven
-        // results, the button (enabled once there is a table).
+        // Keyboard order, as Tab moves: one radio of each group (Qt's rule:
+        // the first of a group no radio of which has had the focus, then
+        // the one last focused), the two fields, the memo (whose Tab is not
+        // a character), the grid, the seven results, the button (enabled
+        // once there is a table).
         harness::Paste(memo, kT1);
-        QStringList order{"RbCT95",     "RbNoneCT",     "RbLowerNoneCT", "EditDeffCT", "EditMinBaseCT",
-                          "RbColPctCT", "ButtonOpenCT", "MemoCT",        "GridCT"};
+        QStringList order{"RbCT95",     "RbNoneCT",     "RbLower80CT", "EditDeffCT", "EditMinBaseCT",
+                          "RbColPctCT", "ButtonOpenCT", "MemoCT",      "GridCT"};
         order << kResults << "ButtonCopyCT";
         harness::Reveal(harness::Find<QWidget>(w.get(), order.first()));
         for (const QString& name : order) {
