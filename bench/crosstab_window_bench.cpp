@@ -7,18 +7,21 @@
 // Total row, every count written with thousands commas; a digit would
 // break the totals, so the keystroke is a letter typed into the last
 // answer's label (the whole table is still read, checked and tested). With
-// "open" the table's own window is open and follows each keystroke. Not
-// part of the test suite.
+// "open" the table's own window is open and follows each keystroke. With
+// "survey" the page tests on effective bases (Design effect 1.7) with lower
+// case at 90 %. Not part of the test suite.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/crosstab_window_bench [rows] [keystrokes] [totals] [open]
+//   QT_QPA_PLATFORM=offscreen build/bench/crosstab_window_bench [rows] [keystrokes] [totals] [open] [survey]
 #include "Harness.h"
 #include "crosstab/Crosstab.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBlock>
 
@@ -88,10 +91,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 200;
     const int keystrokes = argc > 2 ? std::atoi(argv[2]) : 100;
-    bool totals = false, open = false;
+    bool totals = false, open = false, survey = false;
     for (int i = 3; i < argc; ++i) {
         totals = totals || std::string(argv[i]) == "totals";
         open = open || std::string(argv[i]) == "open";
+        survey = survey || std::string(argv[i]) == "survey";
     }
     constexpr int kColumns = 26;
 
@@ -104,12 +108,17 @@ int main(int argc, char** argv)
         harness::Click(harness::Find<QPushButton>(w.get(), "ButtonOpenCT"));
         QApplication::processEvents();
     }
+    const std::string deff = survey ? "1.7" : "";
+    if (survey) {
+        harness::Find<QLineEdit>(w.get(), "EditDeffCT")->setText(QString::fromStdString(deff));
+        harness::Click(harness::Find<QRadioButton>(w.get(), "RbLower90CT"));
+    }
     QElapsedTimer timer;
     timer.start();
     harness::Paste(memo, table);
     QApplication::processEvents();
     const double pasteMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (grid->rowCount() != rows + 1 || grid->columnCount() != kColumns + 2) {
+    if (grid->rowCount() != rows + (survey ? 2 : 1) || grid->columnCount() != kColumns + 2) {
         std::fprintf(stderr, "the table was not shown (%d x %d)\n", grid->rowCount(), grid->columnCount());
         return 1;
     }
@@ -138,16 +147,18 @@ int main(int argc, char** argv)
 
         const std::string text = memo->toPlainText().toStdString();
         timer.restart();
-        const crosstab::Page page = crosstab::ComputePage(text, numeric::ConfidenceLevel::k95,
-                                                          crosstab::Correction::Holm, crosstab::View::ColumnPercent);
+        const crosstab::Page page = crosstab::ComputePage(
+            text, numeric::ConfidenceLevel::k95, crosstab::Correction::Holm, crosstab::View::ColumnPercent,
+            {deff, {}, survey ? crosstab::LowerCase::k90 : crosstab::LowerCase::None});
         core.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (page.grid.empty() || (totals && page.note.find("Left out") == std::string::npos))
             return 1;
     }
     const Figures wf = Summarise(window);
     const Figures cf = Summarise(core);
-    std::printf("crosstab %d columns x %d rows%s%s, platform %s\n", kColumns, rows,
+    std::printf("crosstab %d columns x %d rows%s%s%s, platform %s\n", kColumns, rows,
                 totals ? ", Total row and column with thousands commas" : "", open ? ", its own window open" : "",
+                survey ? ", design effect 1.7 and lower case at 90 %" : "",
                 qPrintable(QGuiApplication::platformName()));
     std::printf("paste until shown: %.1f ms\n", pasteMs);
     std::printf("keystroke until shown and painted: median %.1f ms, slowest %.1f ms (%d keystrokes)\n", wf.median,
