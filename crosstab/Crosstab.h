@@ -204,6 +204,39 @@ inline constexpr const char* kYatesCaption = "Yates' chi-square";
 inline constexpr const char* kYatesPCaption = "p (Yates)";
 inline constexpr const char* kFisherPCaption = "Fisher's exact p";
 
+// What the page's chart draws: the grid's Column % figures of the used rows
+// and columns, whatever view the page shows (no Total column: it is not
+// tested). Empty (no rows) while no table is shown.
+struct Chart {
+    struct Column {
+        std::string label;  // the column's heading, empty where none
+        std::string letter;  // "A"; "A*" below the minimum base
+        std::string base;  // as the grid's Base row writes it ("100", "98.5")
+        bool belowMinimumBase = false;  // not tested: drawn dashed
+        std::size_t gridColumn = 0;  // its column in Page::grid
+    };
+    struct Row {
+        std::string label;  // the answer
+        std::size_t gridRow = 0;  // its row in Page::grid
+    };
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    // rows x columns, row by row: the column %, its text at the grid's one
+    // decimal ("45.0"), and its letters as the grid writes them ("bC").
+    std::vector<double> percent;
+    std::vector<std::string> percentText;
+    std::vector<std::string> letters;
+    // The Column % view's legend sentence (with the minimum base sentence
+    // where one is typed) and the chi-square line ("Pearson chi-square
+    // 19.667, df 4, p 0.0006, Cramér's V 0.181"; empty with multiple
+    // answers).
+    std::string legend;
+    std::string chiSquare;
+
+    bool Empty() const { return rows.empty(); }
+    std::size_t Cell(std::size_t row, std::size_t column) const { return row * columns.size() + column; }
+};
+
 // Everything the page shows. grid: row 0 the header (the corner, one
 // heading per column, "Total"), then one row per table row, then "Base"
 // (a base below the minimum base marked "*"), then "Effective base" where
@@ -231,6 +264,7 @@ struct Page {
     std::string warning;
     std::string legend;
     std::string copy;
+    Chart chart;
 };
 
 // The survey fields as the page holds them: the Design effect and Minimum
