@@ -229,6 +229,17 @@ struct CellParts {
     Shade shade = Shade::None;
 };
 
+// A cell's column % (its base with multiple answers), and as the grid writes it.
+double ColumnPercent(const Table& table, const Analysis& a, std::size_t i, std::size_t j)
+{
+    return 100 * (table.Count(i, j) / a.columnTotals[j]);
+}
+
+std::string ColumnPercentText(double percent)
+{
+    return numeric::FormatFixed(percent, 1);
+}
+
 CellParts Cell(const Table& table, const Analysis& a, std::size_t i, std::size_t j, View view, double zLevel)
 {
     const std::size_t cell = i * table.columns + j;
@@ -238,7 +249,7 @@ CellParts Cell(const Table& table, const Analysis& a, std::size_t i, std::size_t
         if (a.columnTotals[j] == 0)
             return {"-"};
         const std::string& letters = a.letters[cell];
-        return {numeric::FormatFixed(100 * (table.Count(i, j) / a.columnTotals[j]), 1), letters,
+        return {ColumnPercentText(ColumnPercent(table, a, i, j)), letters,
                 letters.empty() ? Shade::None : Shade::Letters};
     }
     case View::Counts: return {CountText(table.Count(i, j), table.whole)};
@@ -392,6 +403,39 @@ std::string JoinSentences(const std::string& first, const std::string& second)
     return first.empty() || second.empty() ? first + second : first + " " + second;
 }
 
+// The chart's figures: the Column % view's, over the used rows and columns,
+// each in the grid's place (row 0 and column 0 hold the headings).
+void FillChart(Chart& chart, const Table& table, const Analysis& a, const std::vector<bool>& marked)
+{
+    for (std::size_t j = 0; j < table.columns; ++j) {
+        if (!a.usedColumns[j])
+            continue;
+        chart.columns.push_back({table.columnLabels[j], std::string(1, Letter(j)) + (marked[j] ? "*" : ""),
+                                 CountText(a.columnTotals[j], table.whole), marked[j], j + 1});
+    }
+    for (std::size_t i = 0; i < table.rows; ++i)
+        if (a.usedRows[i])
+            chart.rows.push_back({table.rowLabels[i], i + 1});
+    const std::size_t cells = chart.rows.size() * chart.columns.size();
+    chart.percent.reserve(cells);
+    chart.percentText.reserve(cells);
+    chart.letters.reserve(cells);
+    for (const Chart::Row& row : chart.rows)
+        for (const Chart::Column& column : chart.columns) {
+            const std::size_t i = row.gridRow - 1, j = column.gridColumn - 1;
+            const double percent = ColumnPercent(table, a, i, j);
+            chart.percent.push_back(percent);
+            chart.percentText.push_back(ColumnPercentText(percent));
+            chart.letters.push_back(a.letters[i * table.columns + j]);
+        }
+}
+
+std::string ChiSquareLine(const Page& page)
+{
+    return page.chiSquareCaption + " " + page.chiSquare + ", " + kDfCaption + " " + page.df + ", " + kPCaption + " "
+           + page.p + ", " + kCramersVCaption + " " + page.cramersV;
+}
+
 // The survey fields read, or the first one's fault.
 struct FieldsRead {
     Survey survey;
@@ -490,10 +534,17 @@ void Fill(Page& page, std::string_view text, ConfidenceLevel level, Correction c
     }
     page.note = JoinSentences(JoinSentences(read.remarks, AllZeroNote(table, a)),
                               SurveySentences(level, survey.survey, a, single));
-    page.legend = ViewLegend(level, correction, view,
-                             {single, effective, a.lowerCase ? survey.survey.lowerCase : LowerCase::None});
-    if (survey.minimumBaseTyped)
-        page.legend = JoinSentences(page.legend, "* Base below " + survey.minimumBaseText + ": not tested.");
+    const LegendOptions legendOptions{single, effective, a.lowerCase ? survey.survey.lowerCase : LowerCase::None};
+    const std::string baseSentence
+        = survey.minimumBaseTyped ? "* Base below " + survey.minimumBaseText + ": not tested." : std::string();
+    page.legend = JoinSentences(ViewLegend(level, correction, view, legendOptions), baseSentence);
+
+    // The chart draws the Column % figures whatever the grid shows, so its
+    // caption is that view's legend.
+    FillChart(page.chart, table, a, marked);
+    page.chart.legend = JoinSentences(ViewLegend(level, correction, View::ColumnPercent, legendOptions), baseSentence);
+    if (single)
+        page.chart.chiSquare = ChiSquareLine(page);
 
     page.copy += '\n';
     const std::pair<const char*, const std::string*> results[] = {

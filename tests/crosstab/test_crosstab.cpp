@@ -10,6 +10,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1639,6 +1641,228 @@ TEST(Corrections, BonferroniMultipliesByTheTestsAndNoneKeeps)
 {
     ExpectValues(crosstab::AdjustP({0.01, 0.2, 0.5, 0.2}, Correction::Bonferroni), {0.04, 0.8, 1.0, 0.8});
     EXPECT_EQ(crosstab::AdjustP({0.01, 0.2, 0.5}, Correction::None), (std::vector<double>{0.01, 0.2, 0.5}));
+}
+
+// ---- The chart: the Column % figures of the used rows and columns ----
+
+struct ChartColumn {
+    std::string label, letter, base;
+    bool belowMinimumBase;
+    std::size_t gridColumn;
+};
+
+struct ChartCase {
+    std::string id;
+    std::string text;
+    Survey survey;
+    std::vector<ChartColumn> columns;
+    std::vector<std::pair<std::string, std::size_t>> rows;  // label, grid row
+    std::vector<std::string> percentText, letters;
+    std::string legend, chiSquare;
+};
+
+std::vector<ChartColumn> ColumnsOf(const crosstab::Chart& chart)
+{
+    std::vector<ChartColumn> columns;
+    for (const crosstab::Chart::Column& c : chart.columns)
+        columns.push_back({c.label, c.letter, c.base, c.belowMinimumBase, c.gridColumn});
+    return columns;
+}
+
+std::vector<std::pair<std::string, std::size_t>> RowsOf(const crosstab::Chart& chart)
+{
+    std::vector<std::pair<std::string, std::size_t>> rows;
+    for (const crosstab::Chart::Row& r : chart.rows)
+        rows.emplace_back(r.label, r.gridRow);
+    return rows;
+}
+
+bool operator==(const ChartColumn& x, const ChartColumn& y)
+{
+    return std::tie(x.label, x.letter, x.base, x.belowMinimumBase, x.gridColumn)
+           == std::tie(y.label, y.letter, y.base, y.belowMinimumBase, y.gridColumn);
+}
+
+// Each figure stands where the Column % grid shows it: its percentage and
+// letters are that cell's text, its column's letter and base that heading
+// and Base cell, and its value the one the text rounds.
+void ExpectChartOnGrid(const crosstab::Chart& chart, const Grid& grid)
+{
+    ASSERT_EQ(chart.percent.size(), chart.rows.size() * chart.columns.size());
+    ASSERT_EQ(chart.percentText.size(), chart.percent.size());
+    ASSERT_EQ(chart.letters.size(), chart.percent.size());
+    const auto base = std::find_if(grid.begin(), grid.end(), [](const auto& row) { return row.front() == "Base"; });
+    ASSERT_NE(base, grid.end());
+    for (std::size_t j = 0; j < chart.columns.size(); ++j) {
+        const crosstab::Chart::Column& c = chart.columns[j];
+        const std::string& heading = grid.front().at(c.gridColumn);  // "Men (A)", or "A"
+        EXPECT_EQ(heading.back() == ')' ? heading[heading.size() - 2] : heading.back(), c.letter.front());
+        EXPECT_EQ(base->at(c.gridColumn), c.base + (c.belowMinimumBase ? "*" : ""));
+        for (std::size_t i = 0; i < chart.rows.size(); ++i) {
+            const std::size_t cell = chart.Cell(i, j);
+            const std::string& letters = chart.letters[cell];
+            EXPECT_EQ(grid.at(chart.rows[i].gridRow).at(c.gridColumn),
+                      chart.percentText[cell] + (letters.empty() ? "" : " " + letters));
+            EXPECT_NEAR(chart.percent[cell], std::stod(chart.percentText[cell]), 0.05 + 1e-9);
+        }
+    }
+}
+
+class Charts : public testing::TestWithParam<ChartCase> {};
+
+TEST_P(Charts, DrawTheColumnPercentFigures)
+{
+    const ChartCase& e = GetParam();
+    const crosstab::Page page = ComputeSurvey(e.text, e.survey);
+    const crosstab::Chart& chart = page.chart;
+    EXPECT_EQ(ColumnsOf(chart), e.columns);
+    EXPECT_EQ(RowsOf(chart), e.rows);
+    EXPECT_EQ(chart.percentText, e.percentText);
+    EXPECT_EQ(chart.letters, e.letters);
+    EXPECT_EQ(chart.legend, e.legend);
+    EXPECT_EQ(chart.chiSquare, e.chiSquare);
+    ExpectChartOnGrid(chart, page.grid);
+}
+
+const std::string kBaseBelow30 = " * Base below 30: not tested.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Crosstab, Charts,
+    testing::Values(
+        ChartCase{"T1",
+                  kT1,
+                  {},
+                  {{"Men", "A", "100", false, 1}, {"Women", "B", "100", false, 2}},
+                  {{"Agree", 1}, {"Disagree", 2}},
+                  {"45.0", "30.0", "55.0", "70.0"},
+                  {"B", "", "", "A"},
+                  kLettersLegend95,
+                  "Pearson chi-square 4.800, df 1, p 0.0285, Cram\xC3\xA9r's V 0.155"},
+        ChartCase{"T2",
+                  kT2,
+                  {},
+                  {{"North", "A", "100", false, 1}, {"Centre", "B", "100", false, 2}, {"South", "C", "100", false, 3}},
+                  {{"Satisfied", 1}, {"Neutral", 2}, {"Dissatisfied", 3}},
+                  {"60.0", "45.0", "30.0", "25.0", "30.0", "35.0", "15.0", "25.0", "35.0"},
+                  {"BC", "C", "", "", "", "", "", "", "A"},
+                  kLettersLegend95,
+                  "Pearson chi-square 19.667, df 4, p 0.0006, Cram\xC3\xA9r's V 0.181"},
+        // The all-zero row and column are left out; the others keep their
+        // places in the grid.
+        ChartCase{"AllZeroRowAndColumn",
+                  Paste({"\tA\tB\tC", "x\t10\t0\t20", "y\t0\t0\t0", "z\t30\t0\t5"}),
+                  {},
+                  {{"A", "A", "40", false, 1}, {"C", "C", "25", false, 3}},
+                  {{"x", 1}, {"z", 3}},
+                  {"25.0", "80.0", "75.0", "20.0"},
+                  {"", "A", "C", ""},
+                  kLettersLegend95,
+                  "Pearson chi-square 18.726, df 1, p <0.0001, Cram\xC3\xA9r's V 0.537"},
+        // S4: the young column is below the typed minimum base.
+        ChartCase{"MinimumBase",
+                  kAgeGroups,
+                  {"", "30"},
+                  {{"Under 25", "A*", "25", true, 1}, {"25-44", "B", "200", false, 2}, {"45+", "C", "200", false, 3}},
+                  {{"Yes", 1}, {"No", 2}},
+                  {"60.0", "40.0", "20.0", "40.0", "60.0", "80.0"},
+                  {"", "C", "", "", "", "B"},
+                  kLettersLegend95 + kBaseBelow30,
+                  "Pearson chi-square 28.225, df 2, p <0.0001, Cram\xC3\xA9r's V 0.258"},
+        // Percentages on the bases; no chi-square to write.
+        ChartCase{"MultipleAnswers",
+                  kMultipleAnswersPaste,
+                  {},
+                  {{"North", "A", "150", false, 1}, {"South", "B", "150", false, 2}},
+                  {{"Price", 1}, {"Quality", 2}, {"Service", 3}},
+                  {"50.0", "30.0", "40.0", "60.0", "40.0", "20.0"},
+                  {"B", "", "", "A", "B", ""},
+                  kLettersLegend95,
+                  ""},
+        // Rao-Scott's caption, and the effective bases in the legend.
+        ChartCase{"EffectiveBases",
+                  kT1,
+                  {"2"},
+                  {{"Men", "A", "100", false, 1}, {"Women", "B", "100", false, 2}},
+                  {{"Agree", 1}, {"Disagree", 2}},
+                  {"45.0", "30.0", "55.0", "70.0"},
+                  {"", "", "", ""},
+                  "Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
+                  "variance on effective bases, 95 % level, no correction).",
+                  "Rao-Scott chi-square 2.400, df 1, p 0.1213, Cram\xC3\xA9r's V 0.155"},
+        ChartCase{"AccentedLabels",
+                  Paste({"\t\xC3\x84rzte\tCaf\xC3\xA9", "J\xC3\xA4\t10\t20", "N\xC3\xA9\t30\t20"}),
+                  {},
+                  {{"\xC3\x84rzte", "A", "40", false, 1}, {"Caf\xC3\xA9", "B", "40", false, 2}},
+                  {{"J\xC3\xA4", 1}, {"N\xC3\xA9", 2}},
+                  {"25.0", "50.0", "75.0", "50.0"},
+                  {"", "A", "B", ""},
+                  kLettersLegend95,
+                  "Pearson chi-square 5.333, df 1, p 0.0209, Cram\xC3\xA9r's V 0.258"},
+        // Headings the grid makes up ("A", "Row 1") are no labels.
+        ChartCase{"WithoutHeadings",
+                  Paste({"10\t20", "30\t20"}),
+                  {},
+                  {{"", "A", "40", false, 1}, {"", "B", "40", false, 2}},
+                  {{"", 1}, {"", 2}},
+                  {"25.0", "50.0", "75.0", "50.0"},
+                  {"", "A", "B", ""},
+                  kLettersLegend95,
+                  "Pearson chi-square 5.333, df 1, p 0.0209, Cram\xC3\xA9r's V 0.258"}),
+    CaseName<ChartCase>);
+
+TEST(Charts, AreTheSameWhateverTheViewShows)
+{
+    for (const std::string& text : {kT2, kAgeGroups, kMultipleAnswersPaste}) {
+        const Survey survey{"1.5", "30", crosstab::LowerCase::k80};
+        const crosstab::Chart columnPercent = ComputeSurvey(text, survey).chart;
+        ASSERT_FALSE(columnPercent.Empty());
+        for (View view : {View::Counts, View::Expected, View::Residuals}) {
+            const crosstab::Chart chart = ComputeSurvey(text, survey, view).chart;
+            EXPECT_EQ(ColumnsOf(chart), ColumnsOf(columnPercent));
+            EXPECT_EQ(RowsOf(chart), RowsOf(columnPercent));
+            EXPECT_EQ(chart.percent, columnPercent.percent);
+            EXPECT_EQ(chart.percentText, columnPercent.percentText);
+            EXPECT_EQ(chart.letters, columnPercent.letters);
+            EXPECT_EQ(chart.legend, columnPercent.legend);
+            EXPECT_EQ(chart.chiSquare, columnPercent.chiSquare);
+        }
+    }
+}
+
+TEST(Charts, LetterTwentySixColumnsToZ)
+{
+    std::string text;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        text += std::string("\t") + letter;
+    text += "\n";
+    for (int row = 1; row <= 2; ++row) {
+        text += "r" + std::to_string(row);
+        for (int j = 1; j <= 26; ++j)
+            text += "\t" + std::to_string(row == 1 ? j : 27 - j);
+        text += "\n";
+    }
+    const crosstab::Page page = Compute(text);
+    ASSERT_EQ(page.chart.columns.size(), 26u);
+    for (std::size_t j = 0; j < 26; ++j) {
+        EXPECT_EQ(page.chart.columns[j].letter, std::string(1, static_cast<char>('A' + j)));
+        EXPECT_EQ(page.chart.columns[j].gridColumn, j + 1);
+    }
+    ExpectChartOnGrid(page.chart, page.grid);
+}
+
+// With a fault nothing is drawn, as nothing is shown.
+TEST(Charts, AreEmptyWithoutATable)
+{
+    const Survey badMinimum{"", "1"};
+    for (const std::string& text : {std::string(), Paste({"1000000000000000 1000000000000000", "0.01 0.01"}),
+                                    Paste({"\tA\tB", "x\t1\t0", "y\t2\t0"})}) {
+        EXPECT_TRUE(Compute(text).chart.Empty()) << text;
+        EXPECT_EQ(Compute(text).chart.legend, "");
+    }
+    const crosstab::Chart chart = ComputeSurvey(kT1, badMinimum).chart;
+    EXPECT_TRUE(chart.Empty());
+    EXPECT_TRUE(chart.columns.empty());
+    EXPECT_EQ(chart.legend + chart.chiSquare, "");
 }
 
 }  // namespace
