@@ -248,7 +248,7 @@ numeric::ComputationFaults DataListIndex::ComputeStatisticsFromIndex(int precisi
 {
     const std::size_t n = count_;
     const auto sum = [this] {
-        const double s = sums_.ListOrderSum(value_);
+        const double s = ListOrderSum();
         numeric::CheckFloatingPoint();
         return s;
     };

@@ -78,6 +78,9 @@ public:
     // Totals over the valid data lines (SegmentSums).
     Moments ValueMoments() const { return sums_.ValueMoments(value_); }
     WeightSums Weights() const { return sums_.Weights(value_); }
+    // The sum of the valid values in list order, as the statistics add it
+    // (AddInListOrder); faults are left in the status flags.
+    double ListOrderSum() const { return sums_.ListOrderSum(value_); }
     // The valid values v with lo <= v <= hi.
     std::size_t CountBetween(double lo, double hi) const { return sorted_.CountBetween(lo, hi); }
     // The sorted values (Count() of them), ascending.

@@ -119,6 +119,40 @@ numeric::ComputationFaults ComputeStatisticsFromEntries(const std::vector<DataEn
 
 namespace {
 
+double MidpointChecked(double x, double y)
+{
+    return StoredChecked((static_cast<Extended>(x) + y) * 0.5L);
+}
+
+}  // namespace
+
+double MeanOfSum(double sum, std::size_t n)
+{
+    return StoredChecked(sum / static_cast<Extended>(n));
+}
+
+double MedianOfSorted(std::span<const double> a)
+{
+    const std::size_t n = a.size();
+    return n % 2 == 1 ? a[n / 2] : MidpointChecked(a[n / 2], a[n / 2 - 1]);
+}
+
+Quartiles QuartilesOfSorted(std::span<const double> a)
+{
+    const std::size_t n = a.size();
+    if ((n - 1) % 4 == 0)
+        return {a[(n - 1) / 4], a[3 * ((n - 1) / 4)]};
+    // For two or three values the usual pair would start before a[0];
+    // mirroring the third quartile's rule, the first two values are
+    // averaged instead.
+    const std::size_t k = n / 4 == 0 ? 1 : n / 4;
+    const double first = MidpointChecked(a[k - 1], a[k]);
+    const std::size_t j = static_cast<std::size_t>(static_cast<double>(static_cast<Extended>(n) * 0.75L));
+    return {first, MidpointChecked(a[j - 1], a[j])};
+}
+
+namespace {
+
 // The sum runs in list order. A value too long for a double reads as
 // infinite without a fault of its own; the sum reports it. Returns the mean.
 double WriteSumAndMean(std::size_t n, const std::function<double()>& listOrderSum, int precision, char decimalSeparator,
@@ -129,21 +163,15 @@ double WriteSumAndMean(std::size_t n, const std::function<double()>& listOrderSu
         throw numeric::FloatingPointError(numeric::kOverflowMessage);
     out.sum = numeric::FormatGeneral(sum, decimalSeparator);
 
-    const double mean = StoredChecked(sum / static_cast<Extended>(n));
+    const double mean = MeanOfSum(sum, n);
     out.mean = Fix(mean, precision);
     numeric::TrimTrailingZeros(out.mean);
     return mean;
 }
 
-double MidpointChecked(double x, double y)
-{
-    return StoredChecked((static_cast<Extended>(x) + y) * 0.5L);
-}
-
 void WriteMedian(std::span<const double> a, StatisticsTexts& out)
 {
-    const std::size_t n = a.size();
-    const double median = n % 2 == 1 ? a[n / 2] : MidpointChecked(a[n / 2], a[n / 2 - 1]);
+    const double median = MedianOfSorted(a);
     // A whole median prints with "%.0lf", so a -0 keeps its sign.
     out.median
         = numeric::IsWholeNumber(median) ? numeric::Format("%.0lf", median) : numeric::FormatWholeOrDecimal(median, 6);
@@ -151,22 +179,9 @@ void WriteMedian(std::span<const double> a, StatisticsTexts& out)
 
 void WriteQuartiles(std::span<const double> a, StatisticsTexts& out)
 {
-    const std::size_t n = a.size();
-    double q1 = 0, q3 = 0;
-    if ((n - 1) % 4 == 0) {
-        q1 = a[(n - 1) / 4];
-        q3 = a[3 * ((n - 1) / 4)];
-    } else {
-        // For two or three values the usual pair would start before a[0];
-        // mirroring the third quartile's rule, the first two values are
-        // averaged instead.
-        const std::size_t k = n / 4 == 0 ? 1 : n / 4;
-        q1 = MidpointChecked(a[k - 1], a[k]);
-        const std::size_t j = static_cast<std::size_t>(static_cast<double>(static_cast<Extended>(n) * 0.75L));
-        q3 = MidpointChecked(a[j - 1], a[j]);
-    }
-    out.firstQuartile = numeric::FormatWholeOrDecimal(q1, 6);
-    out.thirdQuartile = numeric::FormatWholeOrDecimal(q3, 6);
+    const Quartiles q = QuartilesOfSorted(a);
+    out.firstQuartile = numeric::FormatWholeOrDecimal(q.first, 6);
+    out.thirdQuartile = numeric::FormatWholeOrDecimal(q.third, 6);
 }
 
 // The mode and the number of distinct values, from the runs of equal

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,18 @@ inline bool ValueBefore(double x, double y)
 {
     return x < y || (x == y && std::signbit(x) && !std::signbit(y));
 }
+
+// The mean, median and quartiles as the statistics compute them: the mean
+// from the sum in list order, the others from the n >= 1 values sorted by
+// SortValues. Run in a floating-point scope (numeric::RunChecked): a fault
+// at a stored quantity throws numeric::FloatingPointError.
+double MeanOfSum(double sum, std::size_t n);
+double MedianOfSorted(std::span<const double> sorted);
+struct Quartiles {
+    double first = 0;
+    double third = 0;
+};
+Quartiles QuartilesOfSorted(std::span<const double> sorted);
 
 // Fills `out` step by step from the entries (valid data lines in list
 // order). Intermediates are carried in 80-bit extended precision and each
