@@ -47,13 +47,25 @@ struct FrequencyChart {
 
 // The chart of the indexed list; texts: the statistics tab's texts of the
 // same list (the marks' labels).
+// Bars (at most kMostChartBars distinct value texts): the frequency table's
+// natural order, or ascending by value (ties in natural order) where that
+// order is not ascending (negative numbers), so that the value axis is
+// monotone. Histogram: edges at multiples of the bin width from the first
+// at or below the minimum to the first at or above the maximum; bins are
+// half-open [low, high), the last one closed, so it also holds a maximum on
+// its upper edge; labels "10 to 20" at the width's decimals. The marks'
+// values come by the statistics' own rules. Empty (no bars, no marks)
+// without a valid value or on a floating-point fault (a value too long for
+// a double included, as the statistics' sum reports it).
 FrequencyChart BuildFrequencyChart(const DataListIndex& index, const StatisticsTexts& texts);
 
 // The histogram's bin width for n values over [minimum, maximum] with the
 // given interquartile range: the smaller of Sturges' and Freedman-Diaconis'
 // widths (Freedman-Diaconis' left out when the range is 0), rounded up to
 // 1, 2 or 5 times a power of ten, then widened the same way until at most
-// kMostHistogramBins bins cover the range.
+// kMostHistogramBins bins cover the range. A range of 0 gives one bin a
+// power of ten wide (1 for the value 0); no value, or a minimum or maximum
+// that is not finite, gives 0.
 double HistogramBinWidth(std::size_t n, double minimum, double maximum, double interquartileRange);
 
 }  // namespace stats
