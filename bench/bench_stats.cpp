@@ -5,6 +5,7 @@
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
+#include "stats/FrequencyChart.h"
 #include "stats/Sorting.h"
 #include "stats/Statistics.h"
 
@@ -176,6 +177,24 @@ void BM_NaturalOrderLongRun(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The Chart tab's model once the statistics are shown (their list-order
+// sum kept): a few binary searches for a histogram, the groups for bars.
+void BM_FrequencyChart(benchmark::State& state)
+{
+    stats::DataListIndex index("* ");
+    index.ReplaceLines(0, 0, MakeKind(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
+    stats::StatisticsTexts texts;
+    if (index.ComputeStatisticsFromIndex(3, '.', texts).Failed())
+        state.SkipWithError("statistics failed");
+    std::size_t bars = 0;
+    for (auto _ : state) {
+        const stats::FrequencyChart chart = stats::BuildFrequencyChart(index, texts);
+        bars = chart.bars.size();
+        benchmark::DoNotOptimize(chart.bars.data());
+    }
+    state.counters["bars"] = static_cast<double>(bars);
+}
+
 BENCHMARK(BM_FullRecompute)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IndexBuild)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 // Second argument: 0 two-decimal values, 1 survey answers, 2 four-decimal values.
@@ -185,6 +204,7 @@ BENCHMARK(BM_Validate)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchma
 BENCHMARK(BM_Statistics)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Frequency)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Sort)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FrequencyChart)->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NaturalOrderLongRun)->Arg(10000)->Arg(40000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
