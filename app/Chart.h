@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -49,7 +50,19 @@ const std::vector<QColor>& Palette();
 struct Mark {
     enum class Kind { Bar, Text, Line, Swatch, Dot };
     enum class Role {
-        Title, Axis, Tick, GridLine, BarValue, Letters, ColumnLetter, Answer, Legend, Caption, Mean, Median, Box
+        Title,
+        Axis,
+        Tick,
+        GridLine,
+        BarValue,
+        Letters,
+        ColumnLetter,
+        Answer,
+        Legend,
+        Caption,
+        Mean,
+        Median,
+        Box
     };
     Kind kind = Kind::Text;
     Role role = Role::Caption;
@@ -69,6 +82,7 @@ struct Mark {
 
 struct Layout {
     QSizeF size;  // logical pixels
+    QColor background = Qt::white;  // the style's
     QString title;
     QString description;  // the chart in words, for screen readers and the SVG
     std::vector<Mark> marks;
@@ -102,6 +116,12 @@ public:
     void CopyChart();
     // Asks for a file (PNG, SVG, PDF; the extension added when missing).
     void SaveChart();
+    // Saves LightLayout() to `path` in the format of the file dialog's
+    // `filter` (one of kSaveFilters), adding its extension when the path has
+    // none of its own; false when nothing is shown or the file could not be
+    // written.
+    bool SaveChartTo(const QString& path, const QString& filter);
+    static const QStringList kSaveFilters;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
