@@ -349,9 +349,26 @@ void LayOutGrouped(Layout& layout, const crosstab::Chart& chart, const Style& st
     for (double percent : chart.percent)
         largest = std::max(largest, percent);
     const qreal plotLeft = kMargin + TickColumnWidth({100, 10, true});
-    const qreal plotRight = layout.size.width() - kMargin;
-    const qreal slot = (plotRight - plotLeft) / static_cast<qreal>(rows);
-    const qreal barWidth = slot * 0.8 / static_cast<qreal>(columns);
+    qreal plotRight = layout.size.width() - kMargin;
+    qreal slot = (plotRight - plotLeft) / static_cast<qreal>(rows);
+    qreal barWidth = slot * 0.8 / static_cast<qreal>(columns);
+    // A bar at least as wide as the widest character of its texts, so that
+    // texts broken to their bar's width never reach the next; where the
+    // width holds no such bars the chart grows wider.
+    qreal narrowest = 0;
+    for (const auto& texts : {chart.percentText, chart.letters})
+        for (const std::string& text : texts)
+            for (QChar character : Q(text))
+                narrowest = std::max(narrowest, TextWidth(QString(character), bold));
+    for (const auto& column : chart.columns)
+        for (QChar character : Q(column.letter))
+            narrowest = std::max(narrowest, TextWidth(QString(character), bold));
+    if (barWidth < narrowest) {
+        barWidth = narrowest;
+        slot = barWidth * static_cast<qreal>(columns) / 0.8;
+        plotRight = plotLeft + slot * static_cast<qreal>(rows);
+        layout.size.setWidth(std::max(layout.size.width(), plotRight + kMargin));
+    }
 
     // Every text's lines first: their heights decide the plot's.
     std::vector<QStringList> values(rows * columns), letters(rows * columns), columnLetters(columns), answers(rows);

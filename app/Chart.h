@@ -117,9 +117,9 @@ public:
     // Asks for a file (PNG, SVG, PDF; the extension added when missing).
     void SaveChart();
     // Saves LightLayout() to `path` in the format of the file dialog's
-    // `filter` (one of kSaveFilters), adding its extension when the path has
-    // none of its own; false when nothing is shown or the file could not be
-    // written.
+    // `filter` (one of kSaveFilters), adding the filter's extension when the
+    // path does not end with it; false when nothing is shown or the file
+    // could not be written.
     bool SaveChartTo(const QString& path, const QString& filter);
     static const QStringList kSaveFilters;
 

@@ -6,11 +6,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace charts {
 
@@ -95,15 +96,8 @@ void ChartView::SaveChart()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(kSaveFilters);
-    dialog.selectFile(shown_.title.isEmpty() ? QStringLiteral("chart") : QStringLiteral("chart.png"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        // The suggested name follows the chosen format.
-        const QStringList chosen = dialog.selectedFiles();
-        if (chosen.isEmpty())
-            return;
-        const QFileInfo info(chosen.first());
-        dialog.selectFile(info.completeBaseName() + QLatin1Char('.') + QLatin1String(FormatOf(filter).extension));
-    });
+    // No extension in the suggested name: the chosen filter's is added.
+    dialog.selectFile(QStringLiteral("chart"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
@@ -128,6 +122,13 @@ bool ChartView::SaveChartTo(const QString& path, const QString& filter)
 void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A chart whose texts need more room than the view has (many columns in
+    // a small window) is shown whole, smaller; copies and files keep its size.
+    const qreal fit = std::min({1.0, width() / shown_.size.width(), height() / shown_.size.height()});
+    if (fit < 1) {
+        painter.fillRect(rect(), shown_.background);
+        painter.scale(fit, fit);
+    }
     Paint(painter, shown_);
 }
 
