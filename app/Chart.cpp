@@ -388,6 +388,21 @@ void LayOutGrouped(Layout& layout, const crosstab::Chart& chart, const Style& st
     }
     const auto caption = CaptionLines({Q(chart.legend), Q(chart.chiSquare)}, layout.size.width() - 2 * kMargin);
     const qreal below = kTextGap + letterRow + 4 + answerRow + kGap + CaptionHeight(caption) + kMargin;
+    // The headroom the texts over the bars need: over the tallest bars, and
+    // no more, so that the plot takes the rest.
+    const double axisTop = PercentAxis(largest, 0, 0).top;
+    const qreal room = layout.size.height() - below - top;
+    qreal plotHeight = room - lineHeight / 2;
+    for (std::size_t cell = 0; cell < rows * columns; ++cell) {
+        const double share = std::clamp(chart.percent[cell], 0.0, axisTop) / axisTop;
+        const qreal texts = LinesHeight(values[cell], font) + LinesHeight(letters[cell], bold) + kTextGap;
+        if (share > 0)
+            plotHeight = std::min(plotHeight, (room - texts) / share);
+        else if (texts > room)
+            plotHeight = 0;
+    }
+    if (plotHeight >= kSmallestPlot)
+        headroom = room - plotHeight;
     const qreal plotTop = top + headroom;
     const QRectF plot(plotLeft, plotTop, plotRight - plotLeft, PlotHeight(layout, plotTop, below));
 
@@ -446,16 +461,30 @@ void LayOutStacked(Layout& layout, const crosstab::Chart& chart, const Style& st
 
     std::vector<QStringList> columnLetters(columns), headings(columns);
     qreal letterRow = 0, headingRow = 0;
+    // Each column's heading and base under its bar while every word fits
+    // there; otherwise a key in the caption names the letters.
+    bool headingsFit = true;
+    QStringList key;
     for (std::size_t c = 0; c < columns; ++c) {
         const auto& column = chart.columns[c];
         columnLetters[c] = Wrap(Q(column.letter), bold, slot - 6);
         letterRow = std::max(letterRow, LinesHeight(columnLetters[c], bold));
         const QString heading = (column.label.empty() ? QString() : Q(column.label) + QLatin1Char('\n'))
                                 + QStringLiteral("n = ") + Q(column.base);
+        for (const QString& word : QString(heading).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(' '))
+            headingsFit = headingsFit && TextWidth(word, font) <= slot - 6;
         headings[c] = Wrap(heading, font, slot - 6);
-        headingRow = std::max(headingRow, LinesHeight(headings[c], font));
+        key << ColumnName(column) + QStringLiteral(" n = ") + Q(column.base);
     }
-    const auto caption = CaptionLines({Q(chart.legend), Q(chart.chiSquare)}, layout.size.width() - 2 * kMargin);
+    if (headingsFit) {
+        for (const QStringList& heading : headings)
+            headingRow = std::max(headingRow, LinesHeight(heading, font));
+    } else {
+        headings.assign(columns, QStringList());
+    }
+    const auto caption
+        = CaptionLines({headingsFit ? QString() : key.join(QStringLiteral(", ")), Q(chart.legend), Q(chart.chiSquare)},
+                       layout.size.width() - 2 * kMargin);
     const qreal below = kTextGap + letterRow + 2 + headingRow + kGap + CaptionHeight(caption) + kMargin;
     const qreal plotTop = top + lineHeight / 2;
     const QRectF plot(plotLeft, plotTop, plotRight - plotLeft, PlotHeight(layout, plotTop, below));
@@ -502,9 +531,10 @@ void LayOutStacked(Layout& layout, const crosstab::Chart& chart, const Style& st
         layout.marks.push_back(InCell(TextMark(Mark::Role::ColumnLetter, columnLetters[c], bold, style.text, slotCentre,
                                                plot.bottom() + kTextGap, Qt::AlignHCenter),
                                       0, column.gridColumn));
-        layout.marks.push_back(InCell(TextMark(Mark::Role::Axis, headings[c], font, style.text, slotCentre,
-                                               plot.bottom() + kTextGap + letterRow + 2, Qt::AlignHCenter),
-                                      0, column.gridColumn));
+        if (!headings[c].isEmpty())
+            layout.marks.push_back(InCell(TextMark(Mark::Role::Axis, headings[c], font, style.text, slotCentre,
+                                                   plot.bottom() + kTextGap + letterRow + 2, Qt::AlignHCenter),
+                                          0, column.gridColumn));
     }
     AddAxisLines(layout, plot, style);
     AddCaption(layout, caption, plot.bottom() + kTextGap + letterRow + 2 + headingRow + kGap, style);

@@ -48,9 +48,8 @@ const std::vector<QColor>& Palette();
 
 // One thing drawn. Bars are Kind::Bar with Role::Answer (a crosstab cell's
 // bar or segment, a frequency bar) or Role::Box (the box strip's box); a
-// text's rect is its lines' own box (one line per line spacing of its
-// font, whole pixels), not the
-// room it was wrapped to.
+// text's rect is its lines' own box (a line is its font's line spacing,
+// rounded up to whole pixels), not the room it was wrapped to.
 struct Mark {
     enum class Kind { Bar, Text, Line, Swatch, Dot };
     enum class Role {

@@ -569,6 +569,9 @@ void ChartLayoutTest::stackedBars()
                 QCOMPARE(letters->pen, value->pen);
             }
         }
+        const Mark* heading = InCell(Marks(layout, Mark::Kind::Text, Mark::Role::Axis), 0, gridColumn);
+        QCOMPARE(QString(Text(heading)).replace('\n', ' '),
+                 QString::fromStdString(model.columns[c].label + " n = " + model.columns[c].base));
         if (stackHeight < 0)
             stackHeight = sum;
         QVERIFY(std::abs(sum - stackHeight) < 0.01);
@@ -601,6 +604,15 @@ void ChartLayoutTest::columnsRepeatTheColours()
     const Mark* many = InCell(Marks(layout, Mark::Kind::Text, Mark::Role::Letters), 1, 26);
     QVERIFY(many->text.count('\n') >= 1);
     QCOMPARE(QString(many->text).remove('\n'), QStringLiteral("ABCDEFGHIJKLM"));
+
+    // Stacked, headings too wide for their bars unbroken give way to a key
+    // in the caption; the letters stay under the bars.
+    const Layout stacked = charts::LayOutCrosstab(model, Bars::Stacked, {800, 500}, charts::Style::Light());
+    QVERIFY(Marks(stacked, Mark::Kind::Text, Mark::Role::Axis).empty());
+    QCOMPARE(Marks(stacked, Mark::Kind::Text, Mark::Role::ColumnLetter).size(), std::size_t{26});
+    QVERIFY(QString(Marks(stacked, Mark::Kind::Text, Mark::Role::Caption).front()->text)
+                .replace('\n', ' ')
+                .endsWith("Group 25 (Y) n = 50, Group 26 (Z) n = 50"));
 }
 
 // A long answer wraps at blanks under its cluster, never cut short.
