@@ -40,8 +40,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 120);
-    // Ctrl+C while the chart has the focus; the window may bind it more widely.
+    // Ctrl+C while the chart has the focus. A window that holds nothing else
+    // may widen the context (Qt::WindowShortcut) rather than bind Ctrl+C
+    // again, which would make the shortcut ambiguous.
     auto* copy = new QAction(QStringLiteral("Copy Chart"), this);
+    copy->setObjectName(QStringLiteral("ActionCopyChart"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &ChartView::CopyChart);
