@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -45,11 +46,26 @@ struct Style {
 // The fills in order (a colour-blind safe palette); they repeat beyond it.
 const std::vector<QColor>& Palette();
 
-// One thing drawn.
+// One thing drawn. Bars are Kind::Bar with Role::Answer (a crosstab cell's
+// bar or segment, a frequency bar) or Role::Box (the box strip's box); a
+// text's rect is its lines' own box (a line is its font's line spacing,
+// rounded up to whole pixels), not the room it was wrapped to.
 struct Mark {
     enum class Kind { Bar, Text, Line, Swatch, Dot };
     enum class Role {
-        Title, Axis, Tick, GridLine, BarValue, Letters, ColumnLetter, Answer, Legend, Caption, Mean, Median, Box
+        Title,
+        Axis,
+        Tick,
+        GridLine,
+        BarValue,
+        Letters,
+        ColumnLetter,
+        Answer,
+        Legend,
+        Caption,
+        Mean,
+        Median,
+        Box
     };
     Kind kind = Kind::Text;
     Role role = Role::Caption;
@@ -69,6 +85,7 @@ struct Mark {
 
 struct Layout {
     QSizeF size;  // logical pixels
+    QColor background = Qt::white;  // the style's
     QString title;
     QString description;  // the chart in words, for screen readers and the SVG
     std::vector<Mark> marks;
@@ -102,6 +119,12 @@ public:
     void CopyChart();
     // Asks for a file (PNG, SVG, PDF; the extension added when missing).
     void SaveChart();
+    // Saves LightLayout() to `path` in the format of the file dialog's
+    // `filter` (one of kSaveFilters), adding the filter's extension when the
+    // path does not end with it; false when nothing is shown or the file
+    // could not be written.
+    bool SaveChartTo(const QString& path, const QString& filter);
+    static const QStringList kSaveFilters;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
