@@ -834,8 +834,8 @@ void ChartLayoutTest::pdfIsValidWithItsFont()
     QVERIFY(pdf.contains("/MediaBox [0 0 600.000000 375.000000]"));
     QVERIFY(!pdf.contains("/Subtype /Image"));  // vector, no picture of the chart
     const QByteArray streams = PdfStreams(pdf).toUpper();
-    QVERIFY(streams.contains("00E9"));  // é
-    QVERIFY(streams.contains("00E4"));  // ä
+    QVERIFY(streams.contains("<00E9>"));  // é, in the text's map back to characters
+    QVERIFY(streams.contains("<00E4>"));  // ä
 }
 
 // An image at twice the logical size and the SVG; no text flavour.
