@@ -104,8 +104,9 @@ QByteArray ToPdf(const Layout& layout);
 QMimeData* ToMimeData(const Layout& layout);
 bool Save(const Layout& layout, const QString& path, FileFormat format);
 
-// A chart on screen, laid out again at every resize and Refresh. Ctrl+C and
-// the context menu copy it; the menu also saves it.
+// A chart on screen, laid out again at every resize and Refresh (while
+// hidden, once it is shown or drawn). Ctrl+C and the context menu copy it;
+// the menu also saves it.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -128,13 +129,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void LayOut();
+
     Source source_;
     Layout shown_;
+    bool stale_ = true;  // Refresh came while hidden
 };
 
 }  // namespace charts

@@ -60,6 +60,17 @@ void ChartView::SetSource(Source source)
 
 void ChartView::Refresh()
 {
+    // A chart nobody sees is laid out when it is shown or drawn: a page
+    // recomputed at every key costs nothing while its chart is hidden.
+    if (isVisible())
+        LayOut();
+    else
+        stale_ = true;
+}
+
+void ChartView::LayOut()
+{
+    stale_ = false;
     const Style style = Style::FromPalette(palette());
     if (source_) {
         shown_ = source_(QSizeF(size()), style);
@@ -124,6 +135,8 @@ bool ChartView::SaveChartTo(const QString& path, const QString& filter)
 
 void ChartView::paintEvent(QPaintEvent*)
 {
+    if (stale_)
+        LayOut();
     QPainter painter(this);
     // A chart whose texts need more room than the view has (many columns in
     // a small window) is shown whole, smaller; copies and files keep its size.
@@ -133,6 +146,13 @@ void ChartView::paintEvent(QPaintEvent*)
         painter.scale(fit, fit);
     }
     Paint(painter, shown_);
+}
+
+void ChartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stale_)
+        LayOut();
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

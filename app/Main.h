@@ -132,6 +132,11 @@ private:
     void SyncIndex(const stats::ListSyncPlan& plan);
     ComputedStatistics StatisticsOfDataList() const;
     void ShowFrequencyBeforeChange();
+    // The Chart tab and its window: drawn from the index and the statistics
+    // on show, again whenever those change.
+    void BindListChart();
+    void ListChartChanged();
+    std::shared_ptr<struct ListChartState> ListChart;
     // The list's line index, which the weights and scale pages read.
     const stats::DataListIndex& ListIndex() const;
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -60,6 +61,17 @@ page::Shade ShadeOf(crosstab::Shade shade)
     return page::Shade::None;
 }
 
+// The chart window's forms, in the order of its radios.
+decltype(page::Outcome::chart) ChartOf(crosstab::Chart chart)
+{
+    if (chart.Empty())
+        return {};
+    return [chart = std::make_shared<const crosstab::Chart>(std::move(chart))](const QSizeF& size,
+                                                                               const charts::Style& style, int form) {
+        return charts::LayOutCrosstab(*chart, form == 1 ? charts::Bars::Stacked : charts::Bars::Grouped, size, style);
+    };
+}
+
 }  // namespace
 
 std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const page::Sources&)
@@ -77,6 +89,17 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
     tableWindow.table->setAccessibleName(QStringLiteral("Crosstab, own window"));
     tableWindow.notes->setObjectName(QStringLiteral("LblTableNotesCT"));
     tableWindow.openButton = ui->ButtonOpenCT;
+    page::ChartWindow chartWindow = page::NewChartWindow(ui->TabSheet22->window(), QStringLiteral("Bars:"),
+                                                         {QStringLiteral("Grouped"), QStringLiteral("Stacked")});
+    chartWindow.window->setObjectName(QStringLiteral("WindowChartCT"));
+    chartWindow.window->setWindowTitle(QStringLiteral("Crosstab chart"));
+    chartWindow.window->setAccessibleName(QStringLiteral("Crosstab chart window"));
+    chartWindow.view->setObjectName(QStringLiteral("ViewChartCT"));
+    chartWindow.forms[0]->setObjectName(QStringLiteral("RbGroupedCT"));
+    chartWindow.forms[1]->setObjectName(QStringLiteral("RbStackedCT"));
+    chartWindow.copyButton->setObjectName(QStringLiteral("ButtonCopyChartCT"));
+    chartWindow.saveButton->setObjectName(QStringLiteral("ButtonSaveChartCT"));
+    chartWindow.openButton = ui->ButtonChartCT;
     PastedTableEdit* memo = ui->MemoCT;
     pages.push_back({.name = "AnyCrosstabChange",
                      .sheet = ui->TabSheet22,
@@ -133,10 +156,12 @@ std::vector<page::Declaration> DeclareCrosstab(Ui::TDuzurIzevoForm& form, const 
                                  .table = std::move(p.grid),
                                  .shades = std::move(shades),
                                  .lines = {std::move(p.legend), std::move(p.warning), std::move(p.chiSquareCaption)},
-                                 .report = std::move(p.copy)};
+                                 .report = std::move(p.copy),
+                                 .chart = ChartOf(std::move(p.chart))};
                          },
                      .table = ui->GridCT,
                      .tableWindow = tableWindow,
+                     .chartWindow = chartWindow,
                      .lines = {{ui->LblLegendCT}, {ui->LblWarnCT, true}, {.label = ui->LblChiSqCT, .caption = true}},
                      .copyButton = ui->ButtonCopyCT});
     return pages;

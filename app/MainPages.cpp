@@ -202,6 +202,8 @@ void TDuzurIzevoForm::BindPages()
             page::SetUpTable(page.table);
         if (page.tableWindow.window)
             BindTableWindow(page, [this, &page] { Run([this, &page] { RecomputePage(page); }); });
+        if (page.chartWindow.window)
+            page::BindChartWindow(page.chartWindow, [this, &page] { Run([this, &page] { RecomputePage(page); }); });
         for (std::size_t i = 1; i < page.tabOrder.size(); ++i)
             setTabOrder(page.tabOrder[i - 1], page.tabOrder[i]);
     }

@@ -15,6 +15,7 @@
 #include "numeric/Numeric.h"
 #include "stats/DataList.h"
 #include "stats/DataListIndex.h"
+#include "stats/FrequencyChart.h"
 #include "stats/HtmlTable.h"
 #include "stats/ListSync.h"
 #include "stats/Statistics.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <algorithm>
 #include <optional>
@@ -218,6 +220,61 @@ void TDuzurIzevoForm::BindStatistics()
     connect(ui->btnSort, &QPushButton::clicked, this, [this] { Run(&TDuzurIzevoForm::btnSortClick); });
 
     ui->PrecisionComboBox->setCurrentIndex(Precision);
+    BindListChart();
+}
+
+// The Chart tab's chart, and the same in a window of its own. The model is
+// made when a view draws it, from the index and the statistics on show, so
+// a change costs nothing while no chart is shown.
+struct ListChartState {
+    std::optional<stats::FrequencyChart> model;
+    page::ChartWindow window;
+};
+
+void TDuzurIzevoForm::BindListChart()
+{
+    ListChart = std::make_shared<ListChartState>();
+    ListChartState& chart = *ListChart;
+    chart.window = page::NewChartWindow(this, {}, {});
+    chart.window.window->setObjectName(QStringLiteral("WindowChart"));
+    chart.window.window->setWindowTitle(QStringLiteral("Frequency chart"));
+    chart.window.window->setAccessibleName(QStringLiteral("Frequency chart window"));
+    chart.window.view->setObjectName(QStringLiteral("ViewWindowChart"));
+    chart.window.copyButton->setObjectName(QStringLiteral("ButtonCopyWindowChart"));
+    chart.window.saveButton->setObjectName(QStringLiteral("ButtonSaveWindowChart"));
+    chart.window.openButton = ui->ButtonOpenChart;
+    page::BindChartWindow(chart.window, [this] { ListChart->window.view->Refresh(); });
+
+    const charts::ChartView::Source source = [this](const QSizeF& size, const charts::Style& style) {
+        ListChartState& state = *ListChart;
+        if (!state.model) {
+            // The marks are labelled as the statistics show them; without
+            // them (no value, or a fault) there is nothing to draw.
+            stats::StatisticsTexts texts;
+            for (const StatisticsField& f : StatisticsFields(*ui))
+                texts.*f.text = f.edit->text().toStdString();
+            state.model
+                = texts.mean.empty() ? stats::FrequencyChart{} : stats::BuildFrequencyChart(DataList->index, texts);
+        }
+        return charts::LayOutFrequency(
+            *state.model, ui->RbCountChart->isChecked() ? charts::Height::Count : charts::Height::Percent, size, style);
+    };
+    ui->ViewChart->SetSource(source);
+    chart.window.view->SetSource(source);
+    for (QRadioButton* radio : {ui->RbPercentChart, ui->RbCountChart})
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ListChartChanged();
+        });
+    connect(ui->ButtonCopyChart, &QPushButton::clicked, ui->ViewChart, &charts::ChartView::CopyChart);
+    connect(ui->ButtonSaveChart, &QPushButton::clicked, ui->ViewChart, &charts::ChartView::SaveChart);
+}
+
+void TDuzurIzevoForm::ListChartChanged()
+{
+    ListChart->model.reset();
+    ui->ViewChart->Refresh();
+    ListChart->window.view->Refresh();
 }
 
 void TDuzurIzevoForm::ClearStatistics()
@@ -226,6 +283,7 @@ void TDuzurIzevoForm::ClearStatistics()
     for (const StatisticsField& f : StatisticsFields(*ui))
         f.edit->clear();
     ui->btnCopyResultsToClipboard->setEnabled(false);
+    ListChart->model.reset();
 }
 
 void TDuzurIzevoForm::ResetFrequencyGrid()
@@ -256,6 +314,7 @@ void TDuzurIzevoForm::Memo1Change()
                                              "These values have been marked and are being ignored during "
                                              "computation."));
     ShowStatistics(*ui, computed);
+    ListChartChanged();
     ShowSurveyPages(pages);
     // The failure stands for this list: asking again shows no second box.
     state.statisticsShown = Precision;
@@ -418,6 +477,7 @@ void TDuzurIzevoForm::ComputeStatistics()
         return;
     const ComputedStatistics computed = StatisticsOfDataList();
     ShowStatistics(*ui, computed);
+    ListChartChanged();
     d.statisticsShown = Precision;
     platform::EndOnFault(computed.faults);
 }

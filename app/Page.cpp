@@ -5,19 +5,23 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -259,6 +263,102 @@ TableWindow NewTableWindow(QWidget* owner, const QTableWidget* like)
     return made;
 }
 
+ChartWindow NewChartWindow(QWidget* owner, const QString& formsCaption, const QStringList& forms)
+{
+    ChartWindow made;
+    made.window = new QWidget(owner, Qt::Window);
+    made.window->setMinimumSize(480, 320);
+    made.window->resize(800, 560);
+    auto* layout = new QVBoxLayout(made.window);
+    layout->setContentsMargins(8, 8, 8, 8);
+    made.view = new charts::ChartView(made.window);
+    layout->addWidget(made.view, 1);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    if (!forms.isEmpty()) {
+        auto* caption = new QLabel(formsCaption, made.window);
+        row->addWidget(caption);
+        for (const QString& form : forms) {
+            auto* radio = new QRadioButton(form, made.window);
+            made.forms.push_back(radio);
+            row->addWidget(radio);
+        }
+        made.forms.front()->setChecked(true);
+        caption->setBuddy(made.forms.front());
+    }
+    row->addStretch(1);
+    made.copyButton = new QPushButton(QStringLiteral("Copy Chart"), made.window);
+    made.saveButton = new QPushButton(QStringLiteral("Save Chart..."), made.window);
+    row->addWidget(made.copyButton);
+    row->addWidget(made.saveButton);
+    made.window->hide();
+    return made;
+}
+
+int FormOf(const ChartWindow& window)
+{
+    for (std::size_t i = 0; i < window.forms.size(); ++i)
+        if (window.forms[i]->isChecked())
+            return static_cast<int>(i);
+    return 0;
+}
+
+namespace {
+
+// Closes a chart window when its owner closes.
+class CloseWithOwner : public QObject {
+public:
+    CloseWithOwner(QWidget* owner, QWidget* window) : QObject(window), m_window(window)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_window->close();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+}  // namespace
+
+void BindChartWindow(const ChartWindow& made, const std::function<void()>& opened)
+{
+    QWidget* window = made.window;
+    // Escape closes it as it closes a dialog; closing only hides it.
+    auto* close = new QAction(window);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+    new CloseWithOwner(window->parentWidget()->window(), window);
+    charts::ChartView* view = made.view;
+    // Ctrl+C copies the chart wherever the focus is in its window.
+    if (auto* copy = view->findChild<QAction*>(QStringLiteral("ActionCopyChart")))
+        copy->setShortcutContext(Qt::WindowShortcut);
+    for (QRadioButton* radio : made.forms)
+        QObject::connect(radio, &QRadioButton::toggled, view, [view](bool on) {
+            if (on)
+                view->Refresh();
+        });
+    QObject::connect(made.copyButton, &QAbstractButton::clicked, view, &charts::ChartView::CopyChart);
+    QObject::connect(made.saveButton, &QAbstractButton::clicked, view, &charts::ChartView::SaveChart);
+    if (made.openButton)
+        QObject::connect(made.openButton, &QAbstractButton::clicked, window, [window, opened] {
+            if (!window->isVisible()) {
+                window->show();
+                opened();
+            }
+            window->raise();
+            window->activateWindow();
+        });
+}
+
 void SizeToContents(const TableWindow& made)
 {
     QTableWidget* table = made.table;
@@ -325,6 +425,15 @@ void Write(const Declaration& page, const Outcome& outcome)
             if (!line.caption && !line.label->text().isEmpty())
                 notes << line.label->text();
         page.tableWindow.notes->setText(notes.join(QLatin1Char('\n')));
+    }
+    if (page.chartWindow.view) {
+        const ChartWindow& chart = page.chartWindow;
+        charts::ChartView::Source source;
+        if (outcome.chart)
+            source = [draw = outcome.chart, &chart](const QSizeF& size, const charts::Style& style) {
+                return draw(size, style, FormOf(chart));
+            };
+        chart.view->SetSource(std::move(source));
     }
     // A note wrapped in its place may be cut: its tool tip shows it whole.
     if (page.note && page.note->wordWrap())

@@ -10,9 +10,12 @@
 // idiom knows nothing of the window: the window knows it.
 #pragma once
 
+#include "app/Chart.h"
 #include "numeric/ConfidenceLevel.h"
 #include "numeric/FloatingPoint.h"
 #include "stats/HtmlTable.h"
+
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -66,6 +69,9 @@ struct Outcome {
     // What the page's own copy button copies: tab-separated lines, the
     // first a header; empty while there is nothing to copy.
     std::string report;
+    // The page's chart at a size, in a style and a form (the chart
+    // window's form radios, from 0); none while there is nothing to draw.
+    std::function<charts::Layout(const QSizeF& size, const charts::Style& style, int form)> chart;
 };
 
 using Compute = std::function<Outcome(const Inputs&)>;
@@ -125,6 +131,21 @@ struct TableWindow {
     QAbstractButton* openButton = nullptr;
 };
 
+// The page's chart in a window of its own: a top-level window (hidden until
+// opened, hidden again when closed or on Escape, and when the page's window
+// closes; the page's window keeps its size) holding the chart over a row of
+// its form radios, Copy Chart and Save Chart.... The open button opens it
+// (or raises it when open); while open it follows every recompute (opening
+// recomputes the page) and every change of form.
+struct ChartWindow {
+    QWidget* window = nullptr;
+    charts::ChartView* view = nullptr;
+    std::vector<QRadioButton*> forms;  // the first checked at start
+    QAbstractButton* copyButton = nullptr;
+    QAbstractButton* saveButton = nullptr;
+    QAbstractButton* openButton = nullptr;
+};
+
 struct Declaration {
     // What the page is found by: the handler the window description names
     // for it (AnyF1InputChange), else a name in the same style.
@@ -143,6 +164,8 @@ struct Declaration {
     QTableWidget* table = nullptr;
     // The same table in a window of its own (needs the table).
     TableWindow tableWindow;
+    // The outcome's chart in a window of its own.
+    ChartWindow chartWindow;
     std::vector<Line> lines;
     // Copies the page's own report, as text and as an HTML table; enabled
     // only while there is one. Copy Results copies the same.
@@ -180,6 +203,16 @@ void SetUpTable(QTableWidget* table);
 // A window for the table, owned by `owner`: a table set up as `like` is
 // over a word-wrapped label, 8 pixels from the edges; not yet shown.
 TableWindow NewTableWindow(QWidget* owner, const QTableWidget* like);
+// A window for a chart, owned by `owner`, at 800 x 560 (at least 480 x
+// 320): the chart over a row of radios (`formsCaption` and one per form
+// text, the first checked), Copy Chart and Save Chart...; not yet shown.
+ChartWindow NewChartWindow(QWidget* owner, const QString& formsCaption, const QStringList& forms);
+// The chart the form radios choose (0 for none checked).
+int FormOf(const ChartWindow& window);
+// Binds the window's own controls: Escape and the owner's closing close
+// it, the form radios redraw it, the buttons copy and save it, the open
+// button opens it (`opened` runs once it is shown, to fill it).
+void BindChartWindow(const ChartWindow& window, const std::function<void()>& opened);
 // The size that shows the table window's table and label whole: at least
 // its minimum, at most the screen's free area less 40 pixels each way.
 void SizeToContents(const TableWindow& window);

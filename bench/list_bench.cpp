@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/list_bench lines 1000000 2000000 10000000
 //   QT_QPA_PLATFORM=offscreen build/bench/list_bench long-line 1000000 5000000 50000000
 //   QT_QPA_PLATFORM=offscreen build/bench/list_bench window-line 1000000 5000000 50000000
+//   QT_QPA_PLATFORM=offscreen build/bench/list_bench chart 1000000 10000000
 //
 // lines N: the numbers 1 to N pasted into the empty list (as a column
 // copied from a spreadsheet), against the lean pass over the same text in
@@ -16,6 +17,12 @@
 // long-line BYTES: one line of that many digits in the list's widget, and
 // the keys on it (End, a typed digit, Left, a repaint of the caret as the
 // blink does it), beside the same on a line of ten digits.
+//
+// chart N: N values pasted (the numbers 1 to N, a histogram; and N values
+// of five answers, bars), then keys at the end of a line in the middle
+// while the Frequency tab is shown and again while the Chart tab is: the
+// difference is what the chart adds to a key (the model, its layout and
+// its painting); then Copy Chart and opening the chart's window.
 //
 // window-line BYTES: the same line in the window's list, where every
 // change is validated and the statistics computed: a digit typed at its
@@ -254,6 +261,61 @@ void WindowLine(int bytes)
     std::fflush(stdout);
 }
 
+void Chart(int n, bool fewAnswers)
+{
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) {
+        bytes += std::to_string(fewAnswers ? 1 + i % 5 : i);
+        bytes += '\n';
+    }
+    auto w = harness::OpenWindow();
+    auto* memo = harness::Find<DataListEdit>(w.get(), "Memo1");
+    harness::Reveal(memo);
+    QApplication::clipboard()->setText(QString::fromStdString(bytes));
+    bytes = {};
+    QApplication::processEvents();
+    malloc_trim(0);
+    const double before = StatusBytes("VmRSS");
+    ResetPeak();
+    QTest::keySequence(memo, QKeySequence::Paste);
+    QApplication::processEvents();
+    harness::TakeBoxes();
+    const std::size_t middle = memo->LineCount() / 2;
+    auto keys = [&](const char* sheet) {
+        harness::Reveal(harness::Find<QWidget>(w.get(), sheet));
+        QApplication::processEvents();
+        std::vector<double> times;
+        for (std::size_t i = 1; i <= 7; ++i) {
+            PlaceCaretAtLineEnd(memo, middle + i * 1000);
+            times.push_back(KeyMs(memo, QKeySequence(Qt::Key_7)));
+            times.push_back(KeyMs(memo, QKeySequence(Qt::Key_Backspace)));
+        }
+        return Median(times);
+    };
+    const double frequency = keys("TabSheet12");
+    QElapsedTimer t;
+    t.start();
+    harness::Reveal(harness::Find<QWidget>(w.get(), "TabSheet23"));
+    QApplication::processEvents();
+    const double shown = Ms(t);
+    const double chart = keys("TabSheet23");
+    const auto clicked = [&](const char* button) {
+        QElapsedTimer c;
+        c.start();
+        harness::Click(harness::Find<QWidget>(w.get(), button));
+        QApplication::processEvents();
+        return Ms(c);
+    };
+    const double copy = clicked("ButtonCopyChart");
+    const double open = clicked("ButtonOpenChart");
+    const double peak = StatusBytes("VmHWM") - before;
+    std::printf("chart %d values (%s): key or Backspace %.1f ms on Frequency, %.1f ms on Chart (+%.1f); "
+                "Chart tab shown %.1f ms; Copy Chart %.1f ms; chart window opened %.1f ms; peak %.0f MB\n",
+                n, fewAnswers ? "five answers, bars" : "1 to N, histogram", frequency, chart, chart - frequency, shown,
+                copy, open, peak / 1e6);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -261,8 +323,8 @@ int main(int argc, char** argv)
     qputenv("PQT_STATS_TIMING", "1");
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode != "lines" && mode != "long-line" && mode != "window-line") {
-        std::fprintf(stderr, "usage: list_bench lines N... | long-line BYTES... | window-line BYTES...\n");
+    if (mode != "lines" && mode != "long-line" && mode != "window-line" && mode != "chart") {
+        std::fprintf(stderr, "usage: list_bench lines N... | long-line BYTES... | window-line BYTES... | chart N...\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i) {
@@ -271,7 +333,10 @@ int main(int argc, char** argv)
             Lines(n);
         else if (mode == "long-line")
             LongLine(n);
-        else
+        else if (mode == "chart") {
+            Chart(n, false);
+            Chart(n, true);
+        } else
             WindowLine(n);
     }
     return 0;

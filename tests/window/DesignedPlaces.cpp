@@ -77,6 +77,13 @@ const QList<Place>& DesignedPlaces()
         // Frequency.
         {"StringGrid1", "TabSheet12", {24, 16, 528, 416}, ""},
         {"BtnCopyFreqToClip", "TabSheet12", {278, 443, 274, 25}, "Copy Frequency Report to Clipboard"},
+        {"ViewChart", "TabSheet23", {24, 16, 528, 416}, ""},
+        {"LblHeightChart", "TabSheet23", {24, 447, 48, 16}, "Height:"},
+        {"RbPercentChart", "TabSheet23", {76, 446, 40, 17}, "%"},
+        {"RbCountChart", "TabSheet23", {120, 446, 64, 17}, "Count"},
+        {"ButtonCopyChart", "TabSheet23", {240, 443, 100, 25}, "Copy Chart"},
+        {"ButtonSaveChart", "TabSheet23", {346, 443, 100, 25}, "Save Chart..."},
+        {"ButtonOpenChart", "TabSheet23", {452, 443, 100, 25}, "Open Chart..."},
         // Percentages: Two Independent Samples.
         {"EditP1F2", "TabSheet4", {176, 32, 121, 24}, ""},
         {"Label9", "TabSheet4", {50, 35, 105, 16}, "Percent #1 (p1)"},
@@ -405,6 +412,7 @@ const QList<Place>& DesignedPlaces()
         {"RbCountsCT", "TabSheet22", {240, 73, 76, 17}, "Counts"},
         {"RbExpectedCT", "TabSheet22", {320, 73, 90, 17}, "Expected"},
         {"RbResidualsCT", "TabSheet22", {414, 73, 150, 17}, "Adjusted residuals"},
+        {"ButtonChartCT", "TabSheet22", {610, 70, 100, 25}, "Open Chart..."},
         {"ButtonOpenCT", "TabSheet22", {716, 70, 100, 25}, "Open Table..."},
         {"LblMemoCT", "TabSheet22", {16, 106, 240, 16}, "Counts (paste from a spreadsheet)"},
         {"MemoCT", "TabSheet22", {16, 124, 240, 172}, ""},

@@ -298,8 +298,8 @@ private slots:
         // a character), the grid, the seven results, the button (enabled
         // once there is a table).
         harness::Paste(memo, kT1);
-        QStringList order{"RbCT95",     "RbNoneCT",     "RbLower80CT", "EditDeffCT", "EditMinBaseCT",
-                          "RbColPctCT", "ButtonOpenCT", "MemoCT",      "GridCT"};
+        QStringList order{"RbCT95",     "RbNoneCT",      "RbLower80CT",  "EditDeffCT", "EditMinBaseCT",
+                          "RbColPctCT", "ButtonChartCT", "ButtonOpenCT", "MemoCT",     "GridCT"};
         order << kResults << "ButtonCopyCT";
         harness::Reveal(harness::Find<QWidget>(w.get(), order.first()));
         for (const QString& name : order) {

@@ -111,6 +111,7 @@ const std::pair<const char*, const char*> kPages[] = {
     {"margin-of-a-difference", "TabSheet18"},
     {"interval-of-a-percentage", "TabSheet19"},
     {"crosstab", "TabSheet22"},
+    {"chart", "TabSheet23"},
 };
 
 void Fill(QWidget* w, const char* name, const QString& text)
@@ -170,6 +171,14 @@ private slots:
                     = QStringLiteral("%1/%2%3.png").arg(folder, QString::fromLatin1(file), dark ? "-dark" : "");
                 QVERIFY2(Picture(window).save(path), qPrintable(path));
             }
+            // The crosstab's chart in its own window.
+            harness::Reveal(harness::Find<QWidget>(window, "TabSheet22"));
+            harness::Click(harness::Find<QPushButton>(window, "ButtonChartCT"));
+            auto* chart = harness::Find<QWidget>(window, "WindowChartCT");
+            QVERIFY(QTest::qWaitForWindowExposed(chart));
+            const QString path = QStringLiteral("%1/crosstab-chart%2.png").arg(folder, dark ? "-dark" : "");
+            QVERIFY2(Picture(chart).save(path), qPrintable(path));
+            chart->close();
         }
     }
 };

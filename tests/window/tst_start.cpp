@@ -74,8 +74,8 @@ private slots:
                                      << QStringList{" Difference Needed ", " Subgroup vs. Total ",
                                                     " Margin of Error of a Difference ", " Interval of a Percentage "};
         QTest::newRow("statistics") << "PageControl5"
-                                    << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21"}
-                                    << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale "};
+                                    << QStringList{"TabSheet11", "TabSheet12", "TabSheet20", "TabSheet21", "TabSheet23"}
+                                    << QStringList{" Statistics ", " Frequency ", " Weights ", " Scale ", " Chart "};
         QTest::newRow("sample size") << "PageControl6" << QStringList{"TabSheet13", "TabSheet14"}
                                      << QStringList{" Sample Size Needed for a Given Confidence Interval ",
                                                     " Confidence Interval Resulting from a Given Sample Size "};

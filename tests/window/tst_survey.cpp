@@ -80,7 +80,7 @@ private slots:
     {
         auto w = OpenWindow();
         auto* tabs = harness::Find<QTabWidget>(w.get(), "PageControl5");
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet20"));
         QCOMPARE(tabs->tabText(2), QStringLiteral(" Weights "));
         QCOMPARE(tabs->widget(3)->objectName(), QStringLiteral("TabSheet21"));
