@@ -22,7 +22,8 @@
 // of five answers, bars), then keys at the end of a line in the middle
 // while the Frequency tab is shown and again while the Chart tab is: the
 // difference is what the chart adds to a key (the model, its layout and
-// its painting); then Copy Chart and opening the chart's window.
+// its painting); the chart alone made again (a change of its height
+// radios); then Copy Chart and opening the chart's window.
 //
 // window-line BYTES: the same line in the window's list, where every
 // change is validated and the statistics computed: a digit typed at its
@@ -306,13 +307,20 @@ void Chart(int n, bool fewAnswers)
         QApplication::processEvents();
         return Ms(c);
     };
+    // The chart alone made again (its model, layout and painting), as a
+    // change of the height radios asks.
+    std::vector<double> redraws;
+    for (int i = 0; i < 8; ++i)
+        redraws.push_back(clicked(i % 2 ? "RbPercentChart" : "RbCountChart"));
+    const double redraw = Median(redraws);
     const double copy = clicked("ButtonCopyChart");
     const double open = clicked("ButtonOpenChart");
     const double peak = StatusBytes("VmHWM") - before;
-    std::printf("chart %d values (%s): key or Backspace %.1f ms on Frequency, %.1f ms on Chart (+%.1f); "
-                "Chart tab shown %.1f ms; Copy Chart %.1f ms; chart window opened %.1f ms; peak %.0f MB\n",
-                n, fewAnswers ? "five answers, bars" : "1 to N, histogram", frequency, chart, chart - frequency, shown,
-                copy, open, peak / 1e6);
+    std::printf("chart %d values (%s): key or Backspace %.1f ms on Frequency, %.1f ms on Chart (%+.1f); "
+                "chart made again %.2f ms; Chart tab shown %.1f ms; Copy Chart %.1f ms; chart window opened "
+                "%.1f ms; peak %.0f MB\n",
+                n, fewAnswers ? "five answers, bars" : "1 to N, histogram", frequency, chart, chart - frequency, redraw,
+                shown, copy, open, peak / 1e6);
     std::fflush(stdout);
 }
 
