@@ -224,6 +224,57 @@ private slots:
         QApplication::setPalette(before);
     }
 
+    // On screen, light or dark: every text reads at 4.5:1 on what it stands
+    // on (the background, or the segment it is written in), every bar's
+    // outline at 3:1 on the background.
+    void everyTextAndOutlineReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("chart");
+        for (const bool dark : {false, true})
+            for (const char* chart : {"grouped", "stacked", "list"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(dark ? "dark" : "light", chart)))
+                    << dark << QString::fromLatin1(chart);
+    }
+
+    void everyTextAndOutlineReads()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, chart);
+        const QPalette before = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(harness::DarkPalette());
+        auto w = OpenWindow();
+        charts::ChartView* view = nullptr;
+        if (chart == QLatin1String("list")) {
+            view = ShowListChart(w.get(), "1\n2\n2\n3\n3\n3\n4\n");
+        } else {
+            OpenCrosstabChart(w.get(), kT2 + QStringLiteral("Don't know\t1\t2\t3\n"));
+            if (chart == QLatin1String("stacked"))
+                harness::Click(harness::Find<QRadioButton>(w.get(), "RbStackedCT"));
+            view = View(w.get(), "ViewChartCT");
+        }
+        const charts::Layout& shown = view->Shown();
+        QCOMPARE(shown.background, view->palette().color(QPalette::Window));
+        int texts = 0;
+        for (const charts::Mark& mark : shown.marks) {
+            if (mark.kind == charts::Mark::Kind::Bar || mark.kind == charts::Mark::Kind::Swatch)
+                QVERIFY2(theme::Contrast(mark.pen, shown.background) >= 3, qPrintable(mark.pen.name()));
+            if (mark.kind != charts::Mark::Kind::Text)
+                continue;
+            ++texts;
+            QColor under = shown.background;
+            for (const charts::Mark& bar : shown.marks)
+                if (bar.kind == charts::Mark::Kind::Bar && bar.rect.contains(mark.rect.center()))
+                    under = bar.fill;
+            QVERIFY2(theme::Contrast(mark.pen, under) >= theme::kReadableContrast,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(mark.pen.name(), under.name(), mark.text)));
+        }
+        QVERIFY(texts > 10);
+        w.reset();
+        QApplication::setPalette(before);
+    }
+
     void saveWritesEachFormat_data()
     {
         QTest::addColumn<QString>("button");
