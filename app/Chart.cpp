@@ -2,6 +2,8 @@
 
 #include "app/ChartText.h"
 #include "app/Theme.h"
+#include "crosstab/Crosstab.h"
+#include "stats/FrequencyChart.h"
 
 #include <algorithm>
 #include <cmath>

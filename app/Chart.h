@@ -6,9 +6,6 @@
 // whatever the screen's palette.
 #pragma once
 
-#include "crosstab/Crosstab.h"
-#include "stats/FrequencyChart.h"
-
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -25,6 +22,12 @@
 
 class QMimeData;
 class QPainter;
+namespace crosstab {
+struct Chart;
+}
+namespace stats {
+struct FrequencyChart;
+}
 
 namespace charts {
 

@@ -100,6 +100,21 @@ void SaveThrough(QAbstractButton* button, const QString& filter, const QString& 
     harness::Click(button);
 }
 
+// The application's palette for one test: dark if asked, the one before
+// again however the test ends.
+class PaletteForTest {
+public:
+    explicit PaletteForTest(bool dark) : m_before(QApplication::palette())
+    {
+        if (dark)
+            QApplication::setPalette(harness::DarkPalette());
+    }
+    ~PaletteForTest() { QApplication::setPalette(m_before); }
+
+private:
+    QPalette m_before;
+};
+
 }  // namespace
 
 class ChartWindowTest : public QObject {
@@ -183,9 +198,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, dark);
-        const QPalette before = QApplication::palette();
-        if (dark)
-            QApplication::setPalette(harness::DarkPalette());
+        const PaletteForTest palette(dark);
         auto w = OpenWindow();
         charts::ChartView* view = nullptr;
         if (button == QLatin1String("ButtonCopyChart")) {
@@ -220,8 +233,6 @@ private slots:
         QVERIFY(svg.contains("<svg"));
         QVERIFY2(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(view->width()).arg(view->height()).toUtf8()),
                  svg.left(600).constData());
-        w.reset();
-        QApplication::setPalette(before);
     }
 
     // On screen, light or dark: every text reads at 4.5:1 on what it stands
@@ -241,9 +252,7 @@ private slots:
     {
         QFETCH(bool, dark);
         QFETCH(QString, chart);
-        const QPalette before = QApplication::palette();
-        if (dark)
-            QApplication::setPalette(harness::DarkPalette());
+        const PaletteForTest palette(dark);
         auto w = OpenWindow();
         charts::ChartView* view = nullptr;
         if (chart == QLatin1String("list")) {
@@ -271,8 +280,6 @@ private slots:
                      qPrintable(QStringLiteral("%1 on %2: %3").arg(mark.pen.name(), under.name(), mark.text)));
         }
         QVERIFY(texts > 10);
-        w.reset();
-        QApplication::setPalette(before);
     }
 
     void saveWritesEachFormat_data()

@@ -5,6 +5,8 @@
 // against light copies, and the chart view's wiring.
 #include "app/Chart.h"
 #include "app/Theme.h"
+#include "crosstab/Crosstab.h"
+#include "stats/FrequencyChart.h"
 
 #include <QAccessible>
 #include <QApplication>
