@@ -662,6 +662,80 @@ std::vector<Mark> LabelRows(const std::vector<PlacedLabel>& labels, qreal left, 
     return marks;
 }
 
+constexpr qreal kBoxStrip = 14;  // the box strip's height
+
+// The histogram's bin edges under the plot, labelled every k-th edge, k
+// the least that keeps the labels apart.
+void AddBinEdges(Layout& layout, const stats::FrequencyChart& chart, const QRectF& plot, qreal slot, qreal top,
+                 const Style& style)
+{
+    const QFont font = LabelFont();
+    std::vector<double> edges;
+    edges.push_back(chart.bars.front().low);
+    for (const auto& bar : chart.bars)
+        edges.push_back(bar.high);
+    const auto edgeText = [](double edge) {
+        const double rounded = std::abs(edge) < 1e-12 ? 0.0 : edge;
+        return QString::number(rounded, 'g', 12);
+    };
+    for (std::size_t every = 1; every <= edges.size(); ++every) {
+        std::vector<Mark> marks;
+        qreal lastRight = -1e9;
+        bool apart = true;
+        for (std::size_t e = 0; e < edges.size(); e += every) {
+            const QString text = edgeText(edges[e]);
+            const qreal width = TextWidth(text, font);
+            const qreal x
+                = std::clamp(plot.left() + slot * static_cast<qreal>(e) - width / 2, kMargin, plot.right() - width);
+            if (x < lastRight + 6) {
+                apart = false;
+                break;
+            }
+            lastRight = x + width;
+            marks.push_back(TextMark(Mark::Role::Answer, {text}, font, style.text, x, top, Qt::AlignLeft));
+        }
+        if (apart) {
+            layout.marks.insert(layout.marks.end(), marks.begin(), marks.end());
+            return;
+        }
+    }
+}
+
+// The box strip from `stripTop`: whiskers to the extremes, the box from Q1
+// to Q3 with the median across it, the mean as a dot, and its labels
+// (placed in rows from 0) under it.
+void AddBoxStrip(Layout& layout, const stats::FrequencyChart& chart, const ValueScale& scale, qreal stripTop,
+                 std::vector<Mark> labels, const Style& style)
+{
+    const qreal middle = stripTop + kBoxStrip / 2;
+    const qreal q1 = scale.X(chart.firstQuartile->value), q3 = scale.X(chart.thirdQuartile->value);
+    layout.marks.push_back(
+        LineMark(Mark::Role::Box, QLineF(scale.X(chart.minimum->value), middle, q1, middle), style.text));
+    layout.marks.push_back(
+        LineMark(Mark::Role::Box, QLineF(q3, middle, scale.X(chart.maximum->value), middle), style.text));
+    layout.marks.push_back(
+        BarMark(Mark::Role::Box, QRectF(q1, stripTop, q3 - q1, kBoxStrip), style.background, style, false));
+    if (chart.median) {
+        const qreal x = scale.X(chart.median->value);
+        layout.marks.push_back(
+            LineMark(Mark::Role::Box, QLineF(x, stripTop, x, stripTop + kBoxStrip), style.text, Qt::SolidLine));
+    }
+    if (chart.mean) {
+        Mark dot;
+        dot.kind = Mark::Kind::Dot;
+        dot.role = Mark::Role::Box;
+        const qreal x = scale.X(chart.mean->value);
+        dot.rect = QRectF(x - 3, middle - 3, 6, 6);
+        dot.fill = style.text;
+        dot.pen = style.text;
+        layout.marks.push_back(dot);
+    }
+    for (Mark& mark : labels) {
+        mark.rect.translate(0, stripTop + kBoxStrip + 2);
+        layout.marks.push_back(std::move(mark));
+    }
+}
+
 QString FrequencyDescription(const stats::FrequencyChart& chart, Height height)
 {
     const bool histogram = chart.form == stats::FrequencyChart::Form::Histogram;
@@ -776,8 +850,7 @@ Layout LayOutFrequency(const stats::FrequencyChart& chart, Height height, const 
     }
     int boxRows = 0;
     std::vector<Mark> boxTexts = LabelRows(boxLabels, kMargin, plotRight, style, boxRows);
-    constexpr qreal kStrip = 14;
-    const qreal boxHeight = box ? kGap + kStrip + 2 + lineHeight * boxRows : 0;
+    const qreal boxHeight = box ? kGap + kBoxStrip + 2 + lineHeight * boxRows : 0;
 
     const qreal labelsTop = histogram ? lineHeight / 2 + 1 : kTextGap;  // clear of the lowest tick's label
     const qreal below = labelsTop + labelRow + boxHeight + kMargin;
@@ -803,39 +876,8 @@ Layout LayOutFrequency(const stats::FrequencyChart& chart, Height height, const 
             layout.marks.push_back(TextMark(Mark::Role::Answer, labels[i], font, style.text, rect.center().x(),
                                             plot.bottom() + labelsTop, Qt::AlignHCenter));
     }
-    if (histogram) {
-        // Edge labels every k-th edge, k the least that keeps them apart.
-        std::vector<double> edges;
-        edges.push_back(chart.bars.front().low);
-        for (const auto& bar : chart.bars)
-            edges.push_back(bar.high);
-        const auto edgeText = [](double edge) {
-            const double rounded = std::abs(edge) < 1e-12 ? 0.0 : edge;
-            return QString::number(rounded, 'g', 12);
-        };
-        for (std::size_t every = 1; every <= edges.size(); ++every) {
-            std::vector<Mark> marks;
-            qreal lastRight = -1e9;
-            bool apart = true;
-            for (std::size_t e = 0; e < edges.size(); e += every) {
-                const QString text = edgeText(edges[e]);
-                const qreal width = TextWidth(text, font);
-                const qreal x
-                    = std::clamp(plot.left() + slot * static_cast<qreal>(e) - width / 2, kMargin, plotRight - width);
-                if (x < lastRight + 6) {
-                    apart = false;
-                    break;
-                }
-                lastRight = x + width;
-                marks.push_back(TextMark(Mark::Role::Answer, {text}, font, style.text, x, plot.bottom() + labelsTop,
-                                         Qt::AlignLeft));
-            }
-            if (apart) {
-                layout.marks.insert(layout.marks.end(), marks.begin(), marks.end());
-                break;
-            }
-        }
-    }
+    if (histogram)
+        AddBinEdges(layout, chart, plot, slot, plot.bottom() + labelsTop, style);
     AddAxisLines(layout, plot, style);
 
     if (scale.Placed()) {
@@ -852,36 +894,8 @@ Layout LayOutFrequency(const stats::FrequencyChart& chart, Height height, const 
     }
     layout.marks.insert(layout.marks.end(), markTexts.begin(), markTexts.end());
 
-    if (box) {
-        const qreal stripTop = plot.bottom() + labelsTop + labelRow + kGap;
-        const qreal middle = stripTop + kStrip / 2;
-        const qreal q1 = scale.X(chart.firstQuartile->value), q3 = scale.X(chart.thirdQuartile->value);
-        layout.marks.push_back(
-            LineMark(Mark::Role::Box, QLineF(scale.X(chart.minimum->value), middle, q1, middle), style.text));
-        layout.marks.push_back(
-            LineMark(Mark::Role::Box, QLineF(q3, middle, scale.X(chart.maximum->value), middle), style.text));
-        Mark boxMark = BarMark(Mark::Role::Box, QRectF(q1, stripTop, q3 - q1, kStrip), style.background, style, false);
-        layout.marks.push_back(boxMark);
-        if (chart.median) {
-            const qreal x = scale.X(chart.median->value);
-            layout.marks.push_back(
-                LineMark(Mark::Role::Box, QLineF(x, stripTop, x, stripTop + kStrip), style.text, Qt::SolidLine));
-        }
-        if (chart.mean) {
-            Mark dot;
-            dot.kind = Mark::Kind::Dot;
-            dot.role = Mark::Role::Box;
-            const qreal x = scale.X(chart.mean->value);
-            dot.rect = QRectF(x - 3, middle - 3, 6, 6);
-            dot.fill = style.text;
-            dot.pen = style.text;
-            layout.marks.push_back(dot);
-        }
-        for (Mark& mark : boxTexts) {
-            mark.rect.translate(0, stripTop + kStrip + 2);
-            layout.marks.push_back(mark);
-        }
-    }
+    if (box)
+        AddBoxStrip(layout, chart, scale, plot.bottom() + labelsTop + labelRow + kGap, std::move(boxTexts), style);
     return layout;
 }
 
