@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (page.grid.empty()) {
-        FUZZ_CHECK(Empty(page));
+        FUZZ_CHECK(Empty(page) && page.chart.Empty());
         // A note alone, or nothing at all for text without cells.
         const crosstab::ReadResult read = crosstab::ReadTable(text);
         FUZZ_CHECK(!page.note.empty() || (!read.table && read.note.empty()));
@@ -313,6 +313,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool marked = minimumBase != 0 && none->columnTotals[j] > 0 && !none->testedColumns[j];
         FUZZ_CHECK(!base.empty() && (base.back() == '*') == marked);
     }
+    // The chart draws the used rows and columns of the grid, their Column %
+    // as its cells write it, whatever the view.
+    const crosstab::Chart& chart = page.chart;
+    FUZZ_CHECK(!chart.Empty() && !chart.columns.empty());
+    const std::size_t cells = chart.rows.size() * chart.columns.size();
+    FUZZ_CHECK(chart.percent.size() == cells && chart.percentText.size() == cells && chart.letters.size() == cells);
+    FUZZ_CHECK(chart.chiSquare.empty() == !single);
+    for (std::size_t i = 0; i < chart.rows.size(); ++i)
+        FUZZ_CHECK(chart.rows[i].gridRow >= 1 && chart.rows[i].gridRow <= r
+                   && (i == 0 || chart.rows[i - 1].gridRow < chart.rows[i].gridRow));
+    for (std::size_t j = 0; j < chart.columns.size(); ++j) {
+        const crosstab::Chart::Column& column = chart.columns[j];
+        FUZZ_CHECK(column.gridColumn >= 1 && column.gridColumn <= c
+                   && (j == 0 || chart.columns[j - 1].gridColumn < column.gridColumn));
+        double sum = 0;
+        for (std::size_t i = 0; i < chart.rows.size(); ++i) {
+            const double percent = chart.percent[chart.Cell(i, j)];
+            // A base may lie a rounding unit below a count of multiple
+            // answers: only single answers are held to 100.
+            FUZZ_CHECK(std::isfinite(percent) && percent >= 0 && (!single || percent <= 100 * (1 + 1e-12)));
+            sum += percent;
+            if (view == crosstab::View::ColumnPercent) {
+                const std::string& letters = chart.letters[chart.Cell(i, j)];
+                FUZZ_CHECK(page.grid[chart.rows[i].gridRow][column.gridColumn]
+                           == chart.percentText[chart.Cell(i, j)] + (letters.empty() ? "" : " " + letters));
+            }
+        }
+        // Single answers fill their column; multiple answers may exceed it.
+        FUZZ_CHECK(!single || std::abs(sum - 100) <= 1e-9 * 100);
+    }
+
     // The grid shows the chosen correction's letters after the percentage.
     const crosstab::Analysis& shown = correction == crosstab::Correction::None   ? *none
                                       : correction == crosstab::Correction::Holm ? *holm
