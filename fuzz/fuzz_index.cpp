@@ -11,6 +11,7 @@
 #include "numeric/Numeric.h"
 #include "stats/DataListIndex.h"
 #include "stats/Frequency.h"
+#include "stats/FrequencyChart.h"
 #include "stats/Sorting.h"
 
 #include "../tests/data/IndexLines.h"
@@ -35,6 +36,39 @@ std::vector<std::string> Rows(const stats::DataListIndex& index)
     return rows;
 }
 
+// The Chart tab's chart holds every valid value once: bars of the distinct
+// values while there are few, else adjoining bins from the least value to
+// the greatest; the marks labelled with the statistics' own texts.
+void CheckChart(const stats::DataListIndex& index, const Outcome& statistics)
+{
+    if (!statistics.error.empty() || index.Count() == 0)
+        return;
+    const stats::FrequencyChart chart = stats::BuildFrequencyChart(index, statistics.texts);
+    if (chart.Empty())  // a range beyond a double
+        return;
+    FUZZ_CHECK(chart.total == index.Count());
+    std::size_t counted = 0;
+    for (const auto& bar : chart.bars) {
+        counted += bar.count;
+        FUZZ_CHECK(bar.low <= bar.high && bar.percent >= 0 && bar.percent <= 100);
+    }
+    FUZZ_CHECK(counted == index.Count());
+    if (chart.form == stats::FrequencyChart::Form::Bars) {
+        FUZZ_CHECK(chart.bars.size() == index.GroupCount() && chart.bars.size() <= stats::kMostChartBars);
+    } else {
+        FUZZ_CHECK(index.GroupCount() > stats::kMostChartBars);
+        FUZZ_CHECK(!chart.bars.empty() && chart.bars.size() <= stats::kMostHistogramBins && chart.binWidth > 0);
+        const std::vector<double>& sorted = index.SortedValues();
+        FUZZ_CHECK(chart.bars.front().low <= sorted.front() && sorted.back() <= chart.bars.back().high);
+        for (std::size_t i = 1; i < chart.bars.size(); ++i)
+            FUZZ_CHECK(chart.bars[i].low == chart.bars[i - 1].high);
+    }
+    FUZZ_CHECK(chart.mean && chart.mean->text == statistics.texts.mean);
+    FUZZ_CHECK(chart.median && chart.median->text == statistics.texts.median);
+    FUZZ_CHECK(chart.minimum && chart.minimum->value == index.SortedValues().front());
+    FUZZ_CHECK(chart.maximum && chart.maximum->value == index.SortedValues().back());
+}
+
 void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vector<std::string>& lines, int precision)
 {
     FUZZ_CHECK(index.LineCount() == lines.size());
@@ -46,6 +80,7 @@ void CheckAgainstFromScratch(const stats::DataListIndex& index, const std::vecto
         = Capture([&](stats::StatisticsTexts& t) { return index.ComputeStatisticsFromIndex(precision, '.', t); });
     FUZZ_CHECK(live.error == full.error);
     FUZZ_CHECK(live.texts == full.texts);
+    CheckChart(index, live);
 
     const stats::FrequencyTable table = stats::BuildFrequencyTable(entries);
     FUZZ_CHECK(index.GroupCount() + 1 == table.RowCount());
