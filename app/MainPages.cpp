@@ -82,20 +82,13 @@ void OpenTableWindow(const page::TableWindow& table, const std::function<void()>
 void BindTableWindow(const page::Declaration& page, const std::function<void()>& recompute)
 {
     const page::TableWindow& table = page.tableWindow;
-    // Escape closes it as it closes a dialog; closing only hides it.
-    auto* close = new QAction(table.window);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    close->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(close, &QAction::triggered, table.window, &QWidget::close);
-    table.window->addAction(close);
+    page::BindOwnWindow(table.window);
     if (table.openButton)
         QObject::connect(table.openButton, &QAbstractButton::clicked, table.window,
                          [&table, recompute] { OpenTableWindow(table, recompute); });
     // Anywhere in the page's table, on a cell or beside them.
     new EventHook(page.table->viewport(), QEvent::MouseButtonDblClick,
                   [&table, recompute] { OpenTableWindow(table, recompute); });
-    QWidget* owner = table.window->parentWidget()->window();
-    new EventHook(owner, QEvent::Close, [&table] { table.window->close(); });
 }
 
 // The instruments, each with the function of its file that declares its

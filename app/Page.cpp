@@ -305,7 +305,7 @@ int FormOf(const ChartWindow& window)
 
 namespace {
 
-// Closes a chart window when its owner closes.
+// Closes a window of a page's own when the page's window closes.
 class CloseWithOwner : public QObject {
 public:
     CloseWithOwner(QWidget* owner, QWidget* window) : QObject(window), m_window(window)
@@ -327,9 +327,8 @@ private:
 
 }  // namespace
 
-void BindChartWindow(const ChartWindow& made, const std::function<void()>& opened)
+void BindOwnWindow(QWidget* window)
 {
-    QWidget* window = made.window;
     // Escape closes it as it closes a dialog; closing only hides it.
     auto* close = new QAction(window);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -337,6 +336,12 @@ void BindChartWindow(const ChartWindow& made, const std::function<void()>& opene
     QObject::connect(close, &QAction::triggered, window, &QWidget::close);
     window->addAction(close);
     new CloseWithOwner(window->parentWidget()->window(), window);
+}
+
+void BindChartWindow(const ChartWindow& made, const std::function<void()>& opened)
+{
+    QWidget* window = made.window;
+    BindOwnWindow(window);
     charts::ChartView* view = made.view;
     // Ctrl+C copies the chart wherever the focus is in its window.
     if (auto* copy = view->findChild<QAction*>(QStringLiteral("ActionCopyChart")))

@@ -203,14 +203,16 @@ void SetUpTable(QTableWidget* table);
 // A window for the table, owned by `owner`: a table set up as `like` is
 // over a word-wrapped label, 8 pixels from the edges; not yet shown.
 TableWindow NewTableWindow(QWidget* owner, const QTableWidget* like);
+// A top-level window of a page's own: Escape hides it, and it closes when
+// the page's window does.
+void BindOwnWindow(QWidget* window);
 // A window for a chart, owned by `owner`, at 800 x 560 (at least 480 x
 // 320): the chart over a row of radios (`formsCaption` and one per form
 // text, the first checked), Copy Chart and Save Chart...; not yet shown.
 ChartWindow NewChartWindow(QWidget* owner, const QString& formsCaption, const QStringList& forms);
 // The chart the form radios choose (0 for none checked).
 int FormOf(const ChartWindow& window);
-// Binds the window's own controls: Escape and the owner's closing close
-// it, the form radios redraw it, the buttons copy and save it, the open
+// Binds the window's own controls (BindOwnWindow), the form radios redraw it, the buttons copy and save it, the open
 // button opens it (`opened` runs once it is shown, to fill it).
 void BindChartWindow(const ChartWindow& window, const std::function<void()>& opened);
 // The size that shows the table window's table and label whole: at least
