@@ -664,6 +664,29 @@ std::vector<Mark> LabelRows(const std::vector<PlacedLabel>& labels, qreal left, 
 
 constexpr qreal kBoxStrip = 14;  // the box strip's height
 
+// A mark's vertical line at x from top to bottom, broken 2 pixels clear of
+// every text laid out so far that it would cross (a bar's figure right on
+// the mean or the median stays legible).
+void AddLineBesideTexts(Layout& layout, Mark::Role role, qreal x, qreal top, qreal bottom, const QColor& pen,
+                        Qt::PenStyle penStyle)
+{
+    constexpr qreal kClear = 2;
+    std::vector<std::pair<qreal, qreal>> gaps;
+    for (const Mark& mark : layout.marks)
+        if (mark.kind == Mark::Kind::Text && x > mark.rect.left() - kClear && x < mark.rect.right() + kClear
+            && mark.rect.bottom() > top && mark.rect.top() < bottom)
+            gaps.emplace_back(mark.rect.top() - kClear, mark.rect.bottom() + kClear);
+    std::sort(gaps.begin(), gaps.end());
+    qreal from = top;
+    for (const auto& [gapTop, gapBottom] : gaps) {
+        if (gapTop > from)
+            layout.marks.push_back(LineMark(role, QLineF(x, from, x, gapTop), pen, penStyle));
+        from = std::max(from, gapBottom);
+    }
+    if (bottom > from)
+        layout.marks.push_back(LineMark(role, QLineF(x, from, x, bottom), pen, penStyle));
+}
+
 // The histogram's bin edges under the plot, labelled every k-th edge, k
 // the least that keeps the labels apart.
 void AddBinEdges(Layout& layout, const stats::FrequencyChart& chart, const QRectF& plot, qreal slot, qreal top,
@@ -881,16 +904,12 @@ Layout LayOutFrequency(const stats::FrequencyChart& chart, Height height, const 
     AddAxisLines(layout, plot, style);
 
     if (scale.Placed()) {
-        if (chart.mean) {
-            const qreal x = scale.X(chart.mean->value);
-            layout.marks.push_back(LineMark(Mark::Role::Mean, QLineF(x, plot.top() - headroom, x, plot.bottom()),
-                                            style.text, Qt::SolidLine));
-        }
-        if (chart.median) {
-            const qreal x = scale.X(chart.median->value);
-            layout.marks.push_back(LineMark(Mark::Role::Median, QLineF(x, plot.top() - headroom, x, plot.bottom()),
-                                            style.text, Qt::DashLine));
-        }
+        if (chart.mean)
+            AddLineBesideTexts(layout, Mark::Role::Mean, scale.X(chart.mean->value), plot.top() - headroom,
+                               plot.bottom(), style.text, Qt::SolidLine);
+        if (chart.median)
+            AddLineBesideTexts(layout, Mark::Role::Median, scale.X(chart.median->value), plot.top() - headroom,
+                               plot.bottom(), style.text, Qt::DashLine);
     }
     layout.marks.insert(layout.marks.end(), markTexts.begin(), markTexts.end());
 

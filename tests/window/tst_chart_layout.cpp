@@ -298,6 +298,16 @@ QStringList Faults(const Layout& layout)
             if (!own && Overlap(bar->rect, text->rect))
                 faults << "on a bar: " + Describe(*text);
         }
+        // The mean's and the median's lines run beside texts, never through.
+        for (const Mark* line : Marks(layout, Mark::Kind::Line)) {
+            if (line->role != Mark::Role::Mean && line->role != Mark::Role::Median)
+                continue;
+            const QLineF l = line->line;
+            const qreal top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
+            if (l.x1() > text->rect.left() && l.x1() < text->rect.right() && bottom > text->rect.top()
+                && top < text->rect.bottom())
+                faults << "a mark's line through: " + Describe(*text);
+        }
     }
     return faults;
 }
@@ -687,12 +697,19 @@ void ChartLayoutTest::frequencyBars()
     if (!firstValue.isEmpty())
         QCOMPARE(values.front()->text, firstValue);
 
+    // Each line solid or dashed, perhaps in pieces around a bar's figure,
+    // down to the axis.
     const auto lines = Marks(layout, Mark::Kind::Line, Mark::Role::Mean);
     const auto dashed = Marks(layout, Mark::Kind::Line, Mark::Role::Median);
-    QCOMPARE(lines.size(), std::size_t{1});
-    QCOMPARE(dashed.size(), std::size_t{1});
-    QCOMPARE(lines[0]->penStyle, Qt::SolidLine);
-    QCOMPARE(dashed[0]->penStyle, Qt::DashLine);
+    QVERIFY(!lines.empty() && !dashed.empty());
+    const qreal axis = bars.front()->rect.bottom();
+    for (const auto& [pieces, style] : {std::pair{lines, Qt::SolidLine}, std::pair{dashed, Qt::DashLine}}) {
+        for (const Mark* piece : pieces) {
+            QCOMPARE(piece->penStyle, style);
+            QCOMPARE(piece->line.x1(), pieces.front()->line.x1());
+        }
+        QCOMPARE(pieces.back()->line.y2(), axis);
+    }
     QCOMPARE(Marks(layout, Mark::Kind::Text, Mark::Role::Mean)[0]->text,
              "Mean " + QString::fromStdString(model.mean->text));
     QCOMPARE(Marks(layout, Mark::Kind::Text, Mark::Role::Median)[0]->text,
