@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -157,6 +158,16 @@ void Paste(QWidget* control, const QString& text)
 {
     Reveal(control);
     QApplication::clipboard()->setText(text);
+    QTest::keySequence(control, QKeySequence::Paste);
+}
+
+void PasteWithHtml(QWidget* control, const QString& plain, const QString& html)
+{
+    Reveal(control);
+    auto* data = new QMimeData;
+    data->setText(plain);
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
     QTest::keySequence(control, QKeySequence::Paste);
 }
 

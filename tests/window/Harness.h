@@ -88,6 +88,8 @@ void Reveal(QWidget* control);
 void Type(QWidget* control, const QString& text);
 // Puts the text on the clipboard and presses Ctrl+V in the control.
 void Paste(QWidget* control, const QString& text);
+// The same with HTML offered beside the plain text, as spreadsheets copy.
+void PasteWithHtml(QWidget* control, const QString& plain, const QString& html);
 // A left click in the middle of the control (or at a point of it).
 void Click(QWidget* control);
 void ClickAt(QWidget* control, QPoint point);

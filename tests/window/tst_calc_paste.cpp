@@ -245,15 +245,7 @@ private slots:
                               out};
         for (const Copied& c : copied_)
             arguments << dir_.filePath(c.name + ".html");
-        QProcess calc;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", locale);
-        environment.insert("LANG", locale);
-        calc.setProcessEnvironment(environment);
-        calc.setProcessChannelMode(QProcess::MergedChannels);
-        calc.start("soffice", arguments);
-        QVERIFY2(calc.waitForFinished(180000), "soffice did not finish in 3 minutes");
-        QVERIFY2(calc.exitCode() == 0, calc.readAll().constData());
+        QVERIFY2(!RunCalc(arguments, locale).isEmpty(), "soffice failed or did not finish in 3 minutes");
 
         for (const Copied& c : copied_) {
             int kept = 0;
@@ -359,12 +351,7 @@ private slots:
 
         auto w = harness::OpenWindow();
         auto* memo = harness::Find<QPlainTextEdit>(w.get(), "MemoCT");
-        harness::Reveal(memo);
-        auto* data = new QMimeData;
-        data->setText(plain);
-        data->setHtml(html);
-        QApplication::clipboard()->setMimeData(data);
-        QTest::keySequence(memo, QKeySequence::Paste);
+        harness::PasteWithHtml(memo, plain, html);
         QCOMPARE(memo->toPlainText(), counts);
         QCOMPARE(CrosstabShown(w.get()), expected);
         QVERIFY(harness::TakeBoxes().isEmpty());

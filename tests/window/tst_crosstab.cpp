@@ -73,18 +73,6 @@ QString TwentyColumns()
     return text + '\n';
 }
 
-// A paste offering the plain text and, beside it, HTML (as spreadsheets
-// copy), through the clipboard and Ctrl+V.
-void PasteWithHtml(QPlainTextEdit* memo, const QString& plain, const QString& html)
-{
-    harness::Reveal(memo);
-    auto* data = new QMimeData;
-    data->setText(plain);
-    data->setHtml(html);
-    QApplication::clipboard()->setMimeData(data);
-    QTest::keySequence(memo, QKeySequence::Paste);
-}
-
 const QString kLettersLegend
     = QStringLiteral("Letters: the % is significantly higher than in the column named (two-proportion z test, pooled "
                      "variance, 95 % level, %1).");
@@ -610,7 +598,7 @@ private slots:
         QFETCH(QString, note);
 
         auto w = OpenWindow();
-        PasteWithHtml(MemoCT(w.get()), plain, html);
+        harness::PasteWithHtml(MemoCT(w.get()), plain, html);
         QCOMPARE(MemoCT(w.get())->toPlainText(), memo);
         QCOMPARE(GridRows(Grid(w.get())), grid);
         QCOMPARE(harness::TextOf(harness::Find<QWidget>(w.get(), "LblNoteCT")), note);
